@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds, makes the default data and runs the whole test suite under a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build
+cmake --build build -j"$(nproc)"
+xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
+  ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600

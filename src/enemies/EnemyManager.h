@@ -1,0 +1,46 @@
+// Owner of every actor of a level but the player: creation, emitters, per-step update, contact and drawing.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+class Actor;
+
+struct EnemyEmitter {
+    bool bActive = false;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    int32_t iType = 0;    // object code handed to Add at each shot
+    int32_t iPeriod = 0;  // steps between shots
+    int32_t iTimer = 0;   // steps to the next shot
+};
+
+// Emitter code of the level to the object code it releases.
+extern const int iRealType[9];
+
+class EnemyManager {
+public:
+    static EnemyManager I;
+    static EnemyManager* Instance() { return &I; }
+
+    EnemyManager();
+    ~EnemyManager();
+    EnemyManager(const EnemyManager&) = delete;
+    EnemyManager& operator=(const EnemyManager&) = delete;
+
+    void Setup();
+    void Add(float x, float y, int code);
+    void AddEmitter(float x, float y, int type);
+    void UpdateEnemies(float refX);
+    void AnimateEnemies();
+    void RenderEnemies();
+    void CleanUp();
+    void LoadTextures();
+    void ReleaseTextures();
+    int CheckCollision(Actor* player);
+    int HitEnemy(int kind, Actor* player);
+
+    std::list<Actor*> actors;             // owned, in creation order
+    unsigned int texActors[8] = {};       // owned
+    EnemyEmitter emitters[32];
+};

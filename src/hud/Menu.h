@@ -1,0 +1,39 @@
+// The main menu: four items, the level-select page, two picture pages and quitting.
+#pragma once
+
+class Menua {
+public:
+    static Menua I;
+    static Menua* Instance() { return &I; }
+
+    Menua();
+    ~Menua();
+    Menua(const Menua&) = delete;
+    Menua& operator=(const Menua&) = delete;
+
+    void CleanUp();
+    void LoadTextures();
+    void ReleaseTextures();
+    void Reset();
+    void MoveUp();
+    void MoveDown();
+    void Enter();
+    void Escape();
+    void Update();
+    int GetState();
+    void SetCheckpointLevels(int levels);
+    void Render();
+    static void RenderQuad(float x, float y, float w, float h, float uLeft, float vTop, float uRight,
+                           float vBottom, unsigned int colour);
+
+    unsigned int texMenu[7] = {0, 0, 0, 0, 0, 0, 0};  // owned
+    int iItem = 0;
+    int iLevelEntry = 0;
+    bool bKeyReleased = false;
+    int iCommand = 0;  // 0 none, 1 up, 2 down, 3 enter, 4 escape
+    int iItemSlide[4] = {0, 0, 0, 0};
+    int iLevelSlide[4] = {0, 0, 0, 0};
+    int iPage = 0;   // 0 none, 1 level select, 2 and 3 picture pages
+    int iState = 0;  // 0 nothing, 1-4 start at level entry 0-3, 5 quit
+    int iCheckpointLevels = 0;  // highest selectable level entry, 0 to 3
+};
