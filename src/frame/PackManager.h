@@ -34,6 +34,7 @@ public:
     char* GetDataByName(const char* name);
     char* GetDataByIndex(int i);
     int GetIndexByName(const char* name);
+    // The raw 32-byte field (a pack read from disk may hold no NUL in it); NULL outside the 64 entries.
     const char* GetNameByIndex(int i);
     int GetFileAmount();
 
@@ -47,4 +48,5 @@ public:
     char* pData = nullptr;  // owned, new[]
     int iFileAmount = 0;
     bool bOpen = false;
+    long iPackLength = 0;  // bytes in the open pack; members reaching past it are absent
 };
