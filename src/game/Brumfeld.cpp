@@ -1,0 +1,964 @@
+// The game: start-up and resources, the fixed step and its states, the frame's drawing, music and saves.
+#include "game/Brumfeld.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <GL/gl.h>
+#include <unistd.h>
+#include "enemies/EnemyManager.h"
+#include "frame/GLUMatrix.h"
+#include "frame/Log.h"
+#include "frame/PackManager.h"
+#include "frame/rwops.h"
+#include "frame/sdlgl.h"
+#include "hud/Menu.h"
+#include "hud/NumberDraw.h"
+#include "shared/Globals.h"
+#include "world/Player.h"
+#include "world/WorldMap.h"
+
+int iGameState = STATE_STARTUP;
+int iNextState = NEXT_NONE;
+bool bPause = false;
+int iFadeOut = 255;
+int iFadeIn = 255;
+int iLevel = 1;
+int iCheckPoint = 0;
+int iHiScore = 0;
+float tempX = 0.0f;
+int iShowCheck = 0;
+int iShowScreen = 0;
+int iShowScreenTimer = 0;
+int iExtraTimer = 0;
+float pX = 0.0f;
+float pY = 0.0f;
+
+const uint8_t bLevelNight[LEVEL_COUNT] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0};
+const int iLevelMusic[LEVEL_COUNT] = {1, 1, 3, 1, 1, 3, 2, 1, 3, 2, 1, 3, 1, 2, 1, 2};
+
+unsigned int life = 0;
+unsigned int texText = 0;
+unsigned int texVictory = 0;
+unsigned int texCheck = 0;
+unsigned int bg = 0;
+
+Mix_Chunk* sndMusicStart = nullptr;
+Mix_Chunk* sndMusic = nullptr;
+bool bPlayMusic = false;
+int iMusicChannel = -1;
+int iStopMusic = 0;
+
+int32_t StoredData[STORED_WORDS] = {};
+
+namespace {
+
+const float STEP_SECONDS = 0.02f;
+const float START_X = 820.0f;
+const float START_Y = 300.0f;
+const int FADE_SPEED = 8;
+const int FADE_ACTION_BELOW = -20;
+const int SCREEN_STEPS = 150;
+const int VICTORY_HOLD_STEPS = 300;
+const int BANNER_STEPS = 100;
+const int RESPAWN_SETTLE_STEPS = 100;
+const float SCREEN_W = 640.0f;
+const float SCREEN_H = 480.0f;
+const unsigned int WHITE = 0xFFFFFFFFu;
+const unsigned int NIGHT_TINT = 0x44000000u;
+
+const char* const SOUND_PACK = "Data/Sound.pak";
+const char* const MUSIC_PACK = "Data/Music.pak";
+const char* const PICTURE_PACK = "Data/Data5.pak";
+const char* const STORED_FILE = "Data.qsv";
+const char* const STORED_TEMP_FILE = "Data.qsv.tmp";
+
+struct SoundMember {
+    Mix_Chunk** chunk;
+    const char* name;
+};
+
+const SoundMember SOUNDS[] = {
+    {&sndJump, "sndJump.wav"},
+    {&sndEnemy, "sndEnemy.wav"},
+    {&sndCannon, "sndCannon.wav"},
+    {&sndWater, "sndWater.wav"},
+    {&sndHit, "sndHit.wav"},
+    {&sndCoin, "sndCoin.wav"},
+    {&sndCheck, "sndCheck.wav"},
+    {&sndLC, "sndLC.wav"},
+    {&sndSelect, "sndSelect.wav"},
+    {&sndBack, "sndBack.wav"},
+    {&sndLevelCompleted, "sndLevelCompleted.wav"},
+    {&sndGameOver, "sndGameOver.wav"},
+    {&sndGameWon, "sndGameWon.wav"},
+};
+static_assert(sizeof(SOUNDS) / sizeof(SOUNDS[0]) == 13, "thirteen sound effects");
+
+struct MusicTrack {
+    const char* intro; // null: the loop plays alone
+    const char* loop;
+};
+
+const MusicTrack TRACKS[] = {
+    {nullptr, "Menu.ogg"},             // the menu
+    {"MusicStart1.ogg", "Music1.ogg"}, // 1 to 3: the levels' tracks, picked by iLevelMusic
+    {"MusicStart2.ogg", "Music2.ogg"},
+    {"MusicStart3.ogg", "Music3.ogg"},
+};
+const int TRACK_COUNT = static_cast<int>(sizeof(TRACKS) / sizeof(TRACKS[0]));
+static_assert(sizeof(TRACKS) / sizeof(TRACKS[0]) == 4, "four tracks");
+
+struct PictureMember {
+    unsigned int* texture;
+    const char* name;
+    int lowResSize; // 0: the picture's own size even with -l
+};
+
+const PictureMember PICTURES[] = {
+    {&life, "life.tga", 64},
+    {&texText, "text.tga", 256},
+    {&texVictory, "VictoryScreen.tga", 0},
+    {&texCheck, "checkpoint.tga", 256},
+};
+
+const int LOW_RES_BACKGROUND = 256;
+
+struct ResultLayout {
+    unsigned int* texture;
+    float y, w, h;
+    float uLeft, vTop, uRight, vBottom;
+    float baseX;
+};
+
+// Indexed by iShowScreen - SCREEN_LEVEL_COMPLETED.
+const ResultLayout RESULT_SCREENS[] = {
+    {&texText, 112, 512, 256, 0, 0, 1, 0.5f, 64}, // level completed
+    {&texText, 112, 512, 256, 0, 0.5f, 1, 1, 64}, // game over
+    {&texVictory, 0, 480, 480, 0, 0, 1, 1, 80},   // victory
+};
+
+// The member of the open pack decoded as a chunk; its stream is freed, the pack's FILE stays open.
+Mix_Chunk* LoadChunk(const char* name)
+{
+    PackManager* pack = PackManager::Instance();
+    FILE* fp = pack->GetFPByName(name, true);
+    const int size = pack->GetSizeByName(name);
+    SDL_RWops* stream = rwFromSizedFP(fp, size, false);
+    if (!stream)
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    return chunk;
+}
+
+unsigned int LoadPicture(const char* name, int size)
+{
+    PackManager* pack = PackManager::Instance();
+    FILE* fp = pack->GetFPByName(name, true);
+    return loadTextureFromFP(fp, pack->GetSizeByName(name), size, size);
+}
+
+void DeleteTexture(unsigned int& texture)
+{
+    if (texture != 0)
+        glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
+void PushQuit()
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void ScreenSpace()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, SCREEN_W, SCREEN_H, 0, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void SetColour(unsigned int colour)
+{
+    glColor4ub((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, (colour >> 24) & 0xFF);
+}
+
+// Result screens slide in from the right, stand, and slide out to the left, 11 units per step.
+float SlideX(float base, int t)
+{
+    if (t > 100)
+        return base + 11.0f * t - 1100.0f;
+    if (t >= 50)
+        return base;
+    return base - 11.0f * (50 - t);
+}
+
+// Level tables read through these, so a level number out of range reads as a day level with no music.
+bool IsNight(int level)
+{
+    return level >= 0 && level < LEVEL_COUNT && bLevelNight[level] != 0;
+}
+int MusicOf(int level)
+{
+    return level >= 0 && level < LEVEL_COUNT ? iLevelMusic[level] : -1;
+}
+
+} // namespace
+
+CMySDLApplication::CMySDLApplication(int argc, char** argv) : CSDLApplication(argc, argv)
+{
+    m_szCaption = "Pelmo Adventures";
+    m_UserInput = UserInput();
+    iGameState = STATE_STARTUP;
+    pX = START_X;
+    pY = START_Y;
+    iFadeIn = 255;
+    iFadeOut = FADE_IDLE;
+    Player* player = Player::Instance();
+    player->SetAABB(10, 45, 22, 45, 10, 0, 22, 0);
+    player->SetXY(pX, pY);
+    LOG("\n Logging for Quillberry started\n\n");
+}
+
+int CMySDLApplication::OneTimeSceneInit()
+{
+    Mix_OpenAudio(44100, AUDIO_S16MSB, 2, 2048);
+    Mix_AllocateChannels(32);
+    Mix_Volume(-1, 64);
+    ChangeMusic(0);
+    PackManager* pack = PackManager::Instance();
+    pack->OpenPackFile(SOUND_PACK);
+    for (const SoundMember& sound : SOUNDS)
+        *sound.chunk = LoadChunk(sound.name);
+    pack->ClosePackFile();
+    return 1;
+}
+
+int CMySDLApplication::InitDeviceObjects()
+{
+    return 1;
+}
+
+int CMySDLApplication::RestoreDeviceObjects(bool lowRes)
+{
+    bLowRes = lowRes;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    GLfloat viewport[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_VIEWPORT, viewport);
+    const float aspect = viewport[3] > 0.0f ? viewport[2] / viewport[3] : 1.0f;
+    qov_GLUPerspective(45.0f, aspect, 1.0f, 100.0f);
+    qov_GLULookAt(0, 0, -5, 0, 0, 0, 0, 1, 0);
+
+    PackManager* pack = PackManager::Instance();
+    pack->OpenPackFile(PICTURE_PACK);
+    for (const PictureMember& picture : PICTURES)
+        *picture.texture = LoadPicture(picture.name, bLowRes ? picture.lowResSize : 0);
+    pack->ClosePackFile();
+
+    Menua::Instance()->LoadTextures();
+    if (iGameState == STATE_PLAY)
+        WorldMap::Instance()->Setup3DStuff(IsNight(iLevel));
+    EnemyManager::Instance()->LoadTextures();
+    LoadBG(IsNight(iLevel));
+    if (bg != 0)
+        LOG("DEBUG: BackGround Texture loaded OK\n");
+    Player::Instance()->LoadTextures();
+    NumberDraw::Instance()->LoadTextures();
+    return 1;
+}
+
+int CMySDLApplication::InvalidateDeviceObjects()
+{
+    ReleaseBG();
+    DeleteTexture(texText);
+    DeleteTexture(life);
+    DeleteTexture(texCheck);
+    DeleteTexture(texVictory);
+    Menua::Instance()->ReleaseTextures();
+    Player::Instance()->ReleaseTextures();
+    WorldMap::Instance()->Release3DStuff();
+    EnemyManager::Instance()->ReleaseTextures();
+    NumberDraw::Instance()->ReleaseTextures();
+    return 1;
+}
+
+int CMySDLApplication::DeleteDeviceObjects()
+{
+    return InvalidateDeviceObjects();
+}
+
+int CMySDLApplication::FinalCleanup()
+{
+    WorldMap::Instance()->CleanUp();
+    EnemyManager::Instance()->CleanUp();
+    Mix_FreeChunk(sndMusicStart);
+    Mix_FreeChunk(sndMusic);
+    sndMusicStart = nullptr;
+    sndMusic = nullptr;
+    for (const SoundMember& sound : SOUNDS) {
+        Mix_FreeChunk(*sound.chunk);
+        *sound.chunk = nullptr;
+    }
+    Mix_CloseAudio();
+    return 1;
+}
+
+void CMySDLApplication::handleEvent(const SDL_Event& event)
+{
+    CSDLApplication::handleEvent(event);
+}
+
+void CMySDLApplication::UpdateInput(UserInput* input)
+{
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    input->bLeft = keys[SDLK_LEFT] != 0;
+    input->bRight = keys[SDLK_RIGHT] != 0;
+    input->bUp = keys[SDLK_UP] != 0;
+    input->bDown = keys[SDLK_DOWN] != 0;
+    input->bEnter = keys[SDLK_RETURN] != 0;
+    input->bShift = keys[SDLK_RSHIFT] != 0;
+    input->bEscape = keys[SDLK_ESCAPE] != 0;
+    if (!input->bShift)
+        input->bShift = keys[SDLK_LSHIFT] != 0;
+}
+
+void CMySDLApplication::LoadBG(bool night)
+{
+    PackManager* pack = PackManager::Instance();
+    pack->OpenPackFile(PICTURE_PACK);
+    bg = LoadPicture(night ? "background2.tga" : "background1.tga", bLowRes ? LOW_RES_BACKGROUND : 0);
+    pack->ClosePackFile();
+}
+
+void CMySDLApplication::ReleaseBG()
+{
+    DeleteTexture(bg);
+}
+
+int CMySDLApplication::FrameMove()
+{
+    static float m_fFrameDelta = 0.0f; // seconds not yet stepped
+
+    UpdateInput(&m_UserInput);
+    m_fFrameDelta += m_fElapsedTime;
+    if (!(m_fFrameDelta > STEP_SECONDS))
+        return 1;
+    m_fFrameDelta -= STEP_SECONDS;
+    // One step per frame at most: a slow display slows the game instead of bunching steps.
+    if (m_fFrameDelta > STEP_SECONDS)
+        m_fFrameDelta = 0.0f;
+
+    UpdateFade();
+    UpdateMusic();
+    NumberDraw::Instance()->UpdateFadeNumbers();
+
+    Menua* menu = Menua::Instance();
+    if (iGameState == STATE_PLAY && m_UserInput.bEscape && iNextState != NEXT_TO_MENU) {
+        SaveStoredData();
+        StopMusic();
+        menu->Reset();
+        StartFadeOut(NEXT_TO_MENU, 255);
+    } else if (iGameState == STATE_MENU) {
+        if (m_UserInput.bEscape)
+            menu->Escape();
+        if (menu->GetState() == 5)
+            PushQuit();
+    }
+
+    if (bPause)
+        return 1;
+
+    switch (iGameState) {
+    case STATE_PLAY:
+        StepPlay();
+        break;
+    case STATE_MENU:
+        StepMenu();
+        break;
+    case STATE_RESULT:
+        StepResultScreen();
+        break;
+    default:
+        StepStartUp();
+        break;
+    }
+    return 1;
+}
+
+void CMySDLApplication::StartFadeOut(int action, int from)
+{
+    bPause = true;
+    iNextState = action;
+    iFadeOut = from;
+    iFadeIn = 255;
+}
+
+void CMySDLApplication::StepPlay()
+{
+    Player* player = Player::Instance();
+    EnemyManager* enemies = EnemyManager::Instance();
+
+    if (iShowCheck > 0)
+        --iShowCheck;
+
+    if (m_UserInput.bRight) {
+        player->PlayerAction(ACTION_RIGHT);
+        player->SetFacingRight(true);
+    } else if (m_UserInput.bLeft) {
+        player->PlayerAction(ACTION_LEFT);
+        player->SetFacingRight(false);
+    }
+    if (m_UserInput.bUp)
+        player->PlayerAction(ACTION_JUMP);
+    else if (m_UserInput.bDown)
+        player->PlayerAction(ACTION_DUCK);
+    if (m_UserInput.bShift)
+        player->PlayerAction(ACTION_RUN);
+
+    player->Update();
+
+    // The camera keeps the player between 480 and 600 on screen, and stands still near the level's ends.
+    const float x = player->fX;
+    const long long rightEnd = 32LL * WorldMap::Instance()->iWidth - 500;
+    if (x > 100.0f && x < static_cast<float>(rightEnd)) {
+        if (tempX > 600.0f - x)
+            tempX = 600.0f - x;
+        if (tempX < 480.0f - x)
+            tempX = 480.0f - x;
+    }
+
+    player->Animation();
+    enemies->UpdateEnemies(static_cast<float>(TruncToInt(player->fX) & ~0xFF));
+    enemies->AnimateEnemies();
+
+    const int contact = enemies->CheckCollision(player);
+    if (contact == 10 && player->iFlashTimer == 0)
+        player->Flash();
+    else if (contact == 5)
+        player->ForceJump();
+
+    if (player->fY < -64.0f || player->iHealth < 1) {
+        --player->iLives;
+        NumberDraw::Instance()->AddFadeNumber(-100, true);
+        StartFadeOut(NEXT_RESPAWN, 255);
+        if (player->iLives < 0) {
+            StopMusic();
+            SaveStoredData();
+            Menua::Instance()->Reset();
+            StartFadeOut(NEXT_GAME_OVER, 255);
+        } else {
+            ReloadEnemies(iLevel);
+        }
+    }
+
+    if (bChangeLevel) {
+        StopMusic();
+        bChangeLevel = false;
+        StartFadeOut(iLevel == 15 ? NEXT_VICTORY : NEXT_LEVEL_COMPLETED, 255);
+        if (iLevel == 15)
+            iExtraTimer = VICTORY_HOLD_STEPS;
+    }
+
+    if (player->iScore > iHiScore)
+        iHiScore = player->iScore;
+}
+
+void CMySDLApplication::StepMenu()
+{
+    Menua* menu = Menua::Instance();
+    if (m_UserInput.bUp)
+        menu->MoveUp();
+    else if (m_UserInput.bDown)
+        menu->MoveDown();
+    if (m_UserInput.bEnter)
+        menu->Enter();
+
+    // Level entries 0 to 3 start at the first level of each set.
+    static const int ENTRY_LEVEL[4] = {0, 5, 10, 15};
+    for (int entry = 0; entry < 4; ++entry) {
+        if (menu->GetState() == entry + 1) {
+            iLevel = ENTRY_LEVEL[entry];
+            StartFadeOut(NEXT_START_GAME, 255);
+        }
+    }
+    if (menu->GetState() == 5)
+        PushQuit();
+    menu->Update();
+}
+
+void CMySDLApplication::StepResultScreen()
+{
+    --iShowScreenTimer;
+    if (iShowScreen == SCREEN_VICTORY && iShowScreenTimer >= 51 && iShowScreenTimer <= 99 &&
+        iExtraTimer > 0) {
+        ++iShowScreenTimer;
+        --iExtraTimer;
+    }
+    if (iShowScreenTimer >= 0)
+        return;
+    if (iShowScreen == SCREEN_LEVEL_COMPLETED) {
+        StartFadeOut(NEXT_LEVEL, 0);
+    } else if (iShowScreen == SCREEN_GAME_OVER || iShowScreen == SCREEN_VICTORY) {
+        SaveStoredData();
+        Menua::Instance()->Reset();
+        StartFadeOut(NEXT_TO_MENU, 0);
+    }
+}
+
+void CMySDLApplication::StepStartUp()
+{
+    StartMusic();
+    UpdateMusic();
+    Menua::Instance()->iCheckpointLevels = iCheckPoint;
+    iGameState = STATE_MENU;
+    if (bLowRes)
+        LOG("DEBUG: Game Started using LowRes textures\n");
+    else
+        LOG("DEBUG: Game Started using HiRes textures\n");
+}
+
+void CMySDLApplication::UpdateFade()
+{
+    if (iFadeOut <= 255)
+        iFadeOut -= FADE_SPEED;
+    if (iFadeOut < FADE_ACTION_BELOW) {
+        iFadeOut = FADE_IDLE;
+        RunFadeAction(iNextState);
+        iNextState = NEXT_NONE;
+    }
+    if (iFadeOut == FADE_IDLE && iFadeIn <= 255) {
+        iFadeIn -= FADE_SPEED;
+        if (iFadeIn <= 0)
+            iFadeIn = FADE_IDLE;
+    }
+}
+
+void CMySDLApplication::RunFadeAction(int action)
+{
+    switch (action) {
+    case NEXT_START_GAME:
+        iGameState = STATE_PLAY;
+        StartGame();
+        break;
+    case NEXT_TO_MENU:
+        Menua::Instance()->iCheckpointLevels = iCheckPoint;
+        ChangeMusic(0);
+        StartMusic();
+        iGameState = STATE_MENU;
+        bPause = false;
+        break;
+    case NEXT_LEVEL:
+        iGameState = STATE_PLAY;
+        ChangeLevel();
+        break;
+    case NEXT_RESPAWN:
+        iGameState = STATE_PLAY;
+        Respawn();
+        break;
+    case NEXT_GAME_OVER:
+    case NEXT_LEVEL_COMPLETED:
+    case NEXT_VICTORY: {
+        static Mix_Chunk* const* const SOUND_OF[3] = {&sndGameOver, &sndLevelCompleted, &sndGameWon};
+        static const int SCREEN_OF[3] = {SCREEN_GAME_OVER, SCREEN_LEVEL_COMPLETED, SCREEN_VICTORY};
+        const int i = action - NEXT_GAME_OVER;
+        PlaySound(*SOUND_OF[i]);
+        iGameState = STATE_RESULT;
+        iShowScreen = SCREEN_OF[i];
+        iShowScreenTimer = SCREEN_STEPS;
+        bPause = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CMySDLApplication::StartGame()
+{
+    iGameState = STATE_PLAY;
+    ChangeMusic(MusicOf(iLevel));
+    StartMusic();
+    NumberDraw::Instance()->Clear();
+    SetUpLevel();
+    Player* player = Player::Instance();
+    player->iScore = 0;
+    player->iHealth = 100;
+    player->iLives = 3;
+    player->SetXY_CXCY(pX, pY);
+    bPause = false;
+}
+
+void CMySDLApplication::SetUpLevel()
+{
+    WorldMap* map = WorldMap::Instance();
+    map->Release3DStuff();
+    ReleaseBG();
+    LoadLevel(iLevel);
+    // After the level load, which takes the object codes out of the front layer.
+    map->Setup3DStuff(IsNight(iLevel));
+    LoadBG(IsNight(iLevel));
+    pX = START_X;
+    pY = START_Y;
+}
+
+void CMySDLApplication::ChangeLevel()
+{
+    Player* player = Player::Instance();
+    ++iLevel;
+    ++player->iLives;
+    iGameState = STATE_PLAY;
+    if (iLevel > 4 && iCheckPoint == 0)
+        iCheckPoint = 1;
+    if (iLevel > 9 && iCheckPoint == 1)
+        iCheckPoint = 2;
+    if (iLevel > 14 && iCheckPoint == 2)
+        iCheckPoint = 3;
+    if (iLevel == 5 || iLevel == 10 || iLevel == 15)
+        iShowCheck = BANNER_STEPS;
+    ChangeMusic(MusicOf(iLevel));
+    StartMusic();
+    SetUpLevel();
+    player->SetXY_CXCY(pX, pY);
+    bPause = false;
+}
+
+void CMySDLApplication::Respawn()
+{
+    Player* player = Player::Instance();
+    bPause = false;
+    player->iHealth = 100;
+    player->Reset();
+    player->SetXY(player->fCX, player->fCY);
+    for (int i = 0; i < RESPAWN_SETTLE_STEPS; ++i)
+        player->Update();
+}
+
+namespace {
+
+void LoadLevelActors(int level)
+{
+    if (level >= 0 && level < LEVEL_COUNT) {
+        char name[16];
+        snprintf(name, sizeof(name), "L%d.qlv", level);
+        WorldMap::Instance()->LoadMap(name);
+    }
+    EnemyManager* enemies = EnemyManager::Instance();
+    enemies->Setup();
+    WorldMap* map = WorldMap::Instance();
+    MAP_ENEMY enemy = {0, 0, -1};
+    for (map->PollEnemy(true, enemy); enemy.type != -1; map->PollEnemy(false, enemy))
+        enemies->Add(enemy.x, enemy.y, enemy.type);
+    MAP_ENEMY_EMITTER emitter = {0, 0, -1};
+    for (map->PollEnemyEmitter(true, emitter); emitter.type != -1; map->PollEnemyEmitter(false, emitter))
+        enemies->AddEmitter(emitter.x, emitter.y, emitter.type);
+}
+
+void UnloadLevel()
+{
+    EnemyManager::Instance()->CleanUp();
+    WorldMap::Instance()->CleanUp();
+}
+
+} // namespace
+
+void CMySDLApplication::LoadLevel(int level)
+{
+    static bool bLevelLoaded = false;
+    if (bLevelLoaded)
+        UnloadLevel();
+    LoadLevelActors(level);
+    Player::Instance()->Reset();
+    bLevelLoaded = true;
+}
+
+void CMySDLApplication::ReloadEnemies(int level)
+{
+    UnloadLevel();
+    LoadLevelActors(level);
+}
+
+void CMySDLApplication::RenderQuad(float x, float y, float w, float h, unsigned int colour)
+{
+    RenderQuadEx(x, y, w, h, 0, 0, 1, 1, colour);
+}
+
+void CMySDLApplication::RenderQuadEx(float x, float y, float w, float h, float uLeft, float vTop,
+                                     float uRight, float vBottom, unsigned int colour)
+{
+    SetColour(colour);
+    glBegin(GL_QUADS);
+    glTexCoord2f(uLeft, vTop);
+    glVertex3f(x, y, -10);
+    glTexCoord2f(uRight, vTop);
+    glVertex3f(x + w, y, -10);
+    glTexCoord2f(uRight, vBottom);
+    glVertex3f(x + w, y + h, -10);
+    glTexCoord2f(uLeft, vBottom);
+    glVertex3f(x, y + h, -10);
+    glEnd();
+}
+
+int CMySDLApplication::Render()
+{
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ScreenSpace();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (iGameState == STATE_PLAY)
+        RenderPlay();
+    else if (iGameState == STATE_MENU)
+        Menua::Instance()->Render();
+    else if (iGameState == STATE_RESULT)
+        RenderResultScreen();
+    RenderFade();
+    return 1;
+}
+
+void CMySDLApplication::RenderPlay()
+{
+    Player* player = Player::Instance();
+    WorldMap* map = WorldMap::Instance();
+
+    glBindTexture(GL_TEXTURE_2D, bg);
+    glEnable(GL_TEXTURE_2D);
+    RenderQuad(0, 0, SCREEN_W, SCREEN_H, WHITE);
+
+    // Layers 0 and 1 leave the wheel's space set up; the actors draw in it.
+    map->RenderWorld(tempX, 0);
+    map->RenderWorld(tempX, 1);
+    EnemyManager::Instance()->RenderEnemies();
+    player->Render();
+    map->RenderWorld(tempX, 2);
+    ScreenSpace();
+
+    if (IsNight(iLevel)) {
+        glDisable(GL_TEXTURE_2D);
+        RenderQuad(0, 0, SCREEN_W, SCREEN_H, NIGHT_TINT);
+    }
+
+    NumberDraw* numbers = NumberDraw::Instance();
+    numbers->DrawFadeNumbers();
+    numbers->DrawProcentNumber(545, 4, player->iHealth, 0);
+    numbers->DrawNumber(4, 8, player->iScore, 0);
+    numbers->DrawNumberSmall(8, 38, iHiScore, 2);
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, life);
+    for (int i = 0; i < player->iLives; ++i)
+        RenderQuad(590.0f - 24.0f * (i % 8), 32.0f + 16.0f * (i / 8), 48, 48, WHITE);
+
+    if (iShowCheck > 0) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texCheck);
+        RenderQuad(192, 112, 256, 256, WHITE);
+    }
+}
+
+void CMySDLApplication::RenderResultScreen()
+{
+    glDisable(GL_TEXTURE_2D);
+    RenderQuad(0, 0, SCREEN_W, SCREEN_H, WHITE);
+    if (iShowScreen < SCREEN_LEVEL_COMPLETED || iShowScreen > SCREEN_VICTORY)
+        return;
+    const ResultLayout& screen = RESULT_SCREENS[iShowScreen - SCREEN_LEVEL_COMPLETED];
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, *screen.texture);
+    RenderQuadEx(SlideX(screen.baseX, iShowScreenTimer), screen.y, screen.w, screen.h, screen.uLeft,
+                 screen.vTop, screen.uRight, screen.vBottom, WHITE);
+}
+
+void CMySDLApplication::RenderFade()
+{
+    if (iFadeOut <= 255) {
+        const int a = iFadeOut < 0 ? 0 : iFadeOut;
+        glDisable(GL_TEXTURE_2D);
+        RenderQuad(0, 0, SCREEN_W, SCREEN_H, (static_cast<unsigned int>(255 - a) << 24) + 0x00FFFFFFu);
+    } else if (iFadeIn <= 255) {
+        const int a = iFadeIn < 0 ? 0 : iFadeIn;
+        glDisable(GL_TEXTURE_2D);
+        RenderQuad(0, 0, SCREEN_W, SCREEN_H, (static_cast<unsigned int>(a) << 24) + 0x00FFFFFFu);
+    }
+}
+
+void ChangeMusic(int track)
+{
+    static int iCurrentMusic = -1;
+    if (track == iCurrentMusic || track < 0 || track >= TRACK_COUNT)
+        return;
+    iCurrentMusic = track;
+    PackManager* pack = PackManager::Instance();
+    pack->OpenPackFile(MUSIC_PACK);
+    // Freeing a chunk halts every channel playing it.
+    Mix_FreeChunk(sndMusicStart);
+    Mix_FreeChunk(sndMusic);
+    const MusicTrack& t = TRACKS[track];
+    sndMusicStart = t.intro ? LoadChunk(t.intro) : nullptr;
+    sndMusic = LoadChunk(t.loop);
+    pack->ClosePackFile();
+}
+
+void StartMusic()
+{
+    bPlayMusic = true;
+    iMusicChannel = Mix_PlayChannelTimed(-1, sndMusicStart, 0, -1);
+}
+
+void StopMusic()
+{
+    iStopMusic = 255;
+}
+
+void UpdateMusic()
+{
+    if (!bPlayMusic)
+        return;
+    // The restart comes first, so a loop that starts during a fade gets the fading volume at once.
+    if (Mix_Playing(iMusicChannel) == 0)
+        iMusicChannel = Mix_PlayChannelTimed(-1, sndMusic, 0, -1);
+    if (iStopMusic > 0) {
+        Mix_Volume(iMusicChannel, iStopMusic / 4);
+        iStopMusic -= 8;
+        if (iStopMusic <= 0) {
+            Mix_HaltChannel(iMusicChannel);
+            Mix_Volume(iMusicChannel, 64);
+            bPlayMusic = false;
+        }
+    }
+}
+
+namespace {
+
+// Scrambling ranges. With the stored value clamped to STORED_VALUE_LIMIT in size, (addend + value) times the
+// multiplier stays within a signed 32-bit word: (100 + 214748264) * 10 = 2147483640.
+const int ADDEND_RANGE = 100;
+const int MULTIPLIER_RANGE = 10;
+const int32_t STORED_VALUE_LIMIT = INT32_MAX / MULTIPLIER_RANGE - ADDEND_RANGE;
+
+enum StoredWord {
+    WORD_SET_ADDEND = 5,
+    WORD_SET_MULTIPLIER = 6,
+    WORD_SET_PRODUCT = 8,
+    WORD_SCORE_ADDEND = 11,
+    WORD_SCORE_MULTIPLIER = 12,
+    WORD_SCORE_PRODUCT = 14,
+};
+
+// Below 2^30, so that words 9 and 10, sums of two of them, stay positive.
+int32_t Filler()
+{
+    return rand() >> 1;
+}
+int32_t Addend()
+{
+    return 1 + rand() % ADDEND_RANGE;
+}
+int32_t Multiplier()
+{
+    return 1 + rand() % MULTIPLIER_RANGE;
+}
+
+int32_t Scramble(int32_t value, int32_t addend, int32_t multiplier)
+{
+    if (value > STORED_VALUE_LIMIT)
+        value = STORED_VALUE_LIMIT;
+    if (value < -STORED_VALUE_LIMIT)
+        value = -STORED_VALUE_LIMIT;
+    return (addend + value) * multiplier;
+}
+
+// product / multiplier - addend, or false when it is undefined or leaves the 32-bit range.
+bool Unscramble(int32_t product, int32_t multiplier, int32_t addend, int32_t& value)
+{
+    if (multiplier == 0)
+        return false;
+    const long long v = static_cast<long long>(product) / multiplier - addend;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool WriteStoredWords(const char* path)
+{
+    FILE* fp = fopen(path, "wb");
+    if (!fp)
+        return false;
+    bool ok = true;
+    SDL_RWops* stream = SDL_RWFromFP(fp, 0);
+    if (!stream) {
+        ok = false;
+    } else {
+        for (int i = 0; i < STORED_WORDS; ++i)
+            ok = SDL_WriteLE32(stream, static_cast<Uint32>(StoredData[i])) == 1 && ok;
+        SDL_RWclose(stream);
+    }
+    ok = fflush(fp) == 0 && ok;
+    ok = fsync(fileno(fp)) == 0 && ok;
+    ok = fclose(fp) == 0 && ok;
+    return ok;
+}
+
+} // namespace
+
+void SaveStoredData()
+{
+    int32_t* w = StoredData;
+    for (int i = 0; i <= 4; ++i)
+        w[i] = Filler();
+    w[WORD_SET_ADDEND] = Addend();
+    w[WORD_SET_MULTIPLIER] = Multiplier();
+    w[7] = Filler();
+    w[WORD_SET_PRODUCT] = Scramble(iCheckPoint, w[WORD_SET_ADDEND], w[WORD_SET_MULTIPLIER]);
+    w[9] = w[4] + w[0];
+    w[10] = w[3] + w[0];
+    w[WORD_SCORE_ADDEND] = Addend();
+    w[WORD_SCORE_MULTIPLIER] = Multiplier();
+    w[13] = Filler();
+    w[WORD_SCORE_PRODUCT] = Scramble(iHiScore, w[WORD_SCORE_ADDEND], w[WORD_SCORE_MULTIPLIER]);
+    w[15] = Filler();
+
+    // Written beside the old file and renamed over it, so a failed save never loses the old one.
+    if (WriteStoredWords(STORED_TEMP_FILE) && rename(STORED_TEMP_FILE, STORED_FILE) == 0)
+        return;
+    remove(STORED_TEMP_FILE);
+}
+
+void LoadStoredData()
+{
+    FILE* fp = fopen(STORED_FILE, "rb");
+    if (!fp)
+        return;
+    unsigned char bytes[STORED_WORDS * 4] = {};
+    const size_t got = fread(bytes, 1, sizeof(bytes), fp);
+    fclose(fp);
+    // A short file is a broken save: read it as missing.
+    if (got != sizeof(bytes))
+        return;
+    SDL_RWops* stream = SDL_RWFromMem(bytes, sizeof(bytes));
+    if (!stream)
+        return;
+    for (int i = 0; i < STORED_WORDS; ++i)
+        StoredData[i] = static_cast<int32_t>(SDL_ReadLE32(stream));
+    SDL_RWclose(stream);
+
+    int32_t score = 0;
+    if (Unscramble(StoredData[WORD_SCORE_PRODUCT], StoredData[WORD_SCORE_MULTIPLIER],
+                   StoredData[WORD_SCORE_ADDEND], score))
+        iHiScore = score;
+    int32_t set = 0;
+    if (Unscramble(StoredData[WORD_SET_PRODUCT], StoredData[WORD_SET_MULTIPLIER], StoredData[WORD_SET_ADDEND],
+                   set) &&
+        set >= 0 && set <= 3)
+        iCheckPoint = set;
+}
