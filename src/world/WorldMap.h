@@ -36,6 +36,13 @@ public:
     void Release3DStuff();
     int RenderWorld(float camX, int layer);
 
+    // The vertices RenderWorld draws of a layer for a camera offset, clipped to the layer's buffer.
+    struct DrawRange {
+        int first;
+        int count;  // 0 when nothing is in view
+    };
+    DrawRange DrawWindow(float camX, int layer) const;
+
     int32_t* pLayer[3] = {nullptr, nullptr, nullptr};  // owned: background 3W, main 12W, front 12W codes
     QuadVertex* pBuildBuffer = nullptr;                 // owned, only inside Setup3DStuff
     QuadVertex* pVertexBuffer[3] = {nullptr, nullptr, nullptr};  // owned
