@@ -1,6 +1,19 @@
 // The main menu: four items, the level-select page, two picture pages and quitting.
 #pragma once
 
+// One rectangle of the menu picture, in 2D screen units.
+struct MenuRect {
+    int texture = 0;  // index into Menua::texMenu
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    float uLeft = 0.0f;
+    float vTop = 0.0f;
+    float uRight = 0.0f;
+    float vBottom = 0.0f;
+};
+
 class Menua {
 public:
     static Menua I;
@@ -25,6 +38,10 @@ public:
     void Render();
     static void RenderQuad(float x, float y, float w, float h, float uLeft, float vTop, float uRight,
                            float vBottom, unsigned int colour);
+
+    // The rectangles Render draws for the present page, cursor and slides, in drawing order; returns
+    // their count (at most 11).
+    int Layout(MenuRect out[11]) const;
 
     unsigned int texMenu[7] = {0, 0, 0, 0, 0, 0, 0};  // owned
     int iItem = 0;

@@ -17,6 +17,19 @@ struct FadeNumber {
     float fX = 0.0f;  // screen x of the left edge
 };
 
+// One glyph of a laid-out number: which quad, at which offset from the number's top-left corner.
+struct GlyphPlacement {
+    int glyph = 0;  // index into NumberDraw::glyphs: 0-15 big cells, 16-31 small cells
+    int x = 0;
+    int y = 0;
+};
+
+// A laid-out number: at most a prefix, eight digits and a suffix; the drawers draw exactly this.
+struct GlyphText {
+    GlyphPlacement glyphs[10];
+    int count = 0;
+};
+
 class NumberDraw {
 public:
     static NumberDraw I;
@@ -38,6 +51,14 @@ public:
     void DrawNumberSmall(int x, int y, int value, int texture);
     void DrawProcentNumber(int x, int y, int value, int texture);
     void DrawProcentNumberEx(int x, int y, int value, bool positive, int alpha, bool percent, int texture);
+
+    // The layouts the drawers above follow, offsets relative to their (x, y).
+    static GlyphText LayoutNumber(int value);
+    static GlyphText LayoutNumberSmall(int value);
+    static GlyphText LayoutProcentNumber(int value);
+    static GlyphText LayoutProcentNumberEx(int value, bool positive, bool percent);
+    // Binds atlas texture (0 to 2; any other index draws untextured) and draws text at (x, y).
+    void DrawText(int x, int y, const GlyphText& text, int texture);
 
     unsigned int texNumbers[3] = {0, 0, 0};  // owned
     GlyphQuad glyphs[32];                    // 0-15 big (32 units), 16-31 small (24 units)
