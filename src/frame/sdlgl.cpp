@@ -81,6 +81,15 @@ static SDL_PixelFormat FallbackFormat()
     return format;
 }
 
+// Takes over the surface; NULL when SDL runs out of memory.
+static SDL_Surface* ConvertToFallback(SDL_Surface* surface)
+{
+    SDL_PixelFormat fallback = FallbackFormat();
+    SDL_Surface* converted = SDL_ConvertSurface(surface, &fallback, SDL_SWSURFACE);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 bool hasExtension(const char* name)
 {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -168,12 +177,9 @@ unsigned int loadTexture(SDL_Surface* surface)
     unsigned glType = 0;
     unsigned internalFormat = 0;
     if (!getFormat(surface->format, glFormat, glType, internalFormat)) {
-        SDL_PixelFormat fallback = FallbackFormat();
-        SDL_Surface* converted = SDL_ConvertSurface(surface, &fallback, SDL_SWSURFACE);
-        SDL_FreeSurface(surface);
-        if (!converted)
+        surface = ConvertToFallback(surface);
+        if (!surface)
             return 0;
-        surface = converted;
         glFormat = GL_RGBA;
         glType = GL_UNSIGNED_BYTE;
         internalFormat = GL_RGBA8;
@@ -278,12 +284,9 @@ unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height)
         return loadTexture(surface);
     // The scaled surface gets no palette, so a palette picture is made plain RGBA first.
     if (surface->format->palette) {
-        SDL_PixelFormat fallback = FallbackFormat();
-        SDL_Surface* converted = SDL_ConvertSurface(surface, &fallback, SDL_SWSURFACE);
-        SDL_FreeSurface(surface);
-        if (!converted)
+        surface = ConvertToFallback(surface);
+        if (!surface)
             return 0;
-        surface = converted;
     }
     const SDL_PixelFormat* format = surface->format;
     SDL_Surface* scaled = SDL_CreateRGBSurface(0, width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
