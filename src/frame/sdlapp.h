@@ -1,6 +1,7 @@
 // The reusable application frame: command line, SDL video, the OpenGL display, the event loop and the clock.
 #pragma once
 
+#include <cstdio>
 #include "SDL.h"
 
 class CSDLApplication {
@@ -28,6 +29,24 @@ public:
 
     void Initialize3DEnvironment();
     void Render3DEnvironment();
+
+    // The pure steps of start-up and of the resize rule, kept apart so they can be checked without a display.
+    struct CommandLine {
+        bool bWindowed = false;
+        int iWidth = 1024;
+        int iHeight = 768;
+        int iDepth = 0;
+        int iSamples = 0;
+        bool bLowRes = false;
+        bool bHelp = false;  // "-h" was met; nothing after it was examined
+    };
+    static CommandLine ParseCommandLine(int argc, char** argv);
+    // Index of the listed mode nearest to width x height, the first of equals; -1 for an empty list.
+    static int NearestMode(SDL_Rect** modes, int width, int height);
+    // The fullscreen part of the usage text for SDL_ListModes' answer (NULL, (SDL_Rect**)-1 or a list).
+    static void PrintFullscreenModes(SDL_Rect** modes, FILE* out);
+    enum ResizeRule { RESIZE_VIEWPORT_ONLY, RESIZE_SET_MODE, RESIZE_SET_MODE_AND_RELOAD };
+    static ResizeRule ResizeRuleFor(const char* driverName);
 
     SDL_Surface* m_pScreen = nullptr;  // SDL's
     bool m_bWindowed = false;
