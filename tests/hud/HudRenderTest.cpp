@@ -484,3 +484,24 @@ TEST_F(HudRender, ScreenQuadTakesItsColourWordAsRedGreenBlueAlpha)
     Menua::RenderQuad(100, 100, 10, 10, 0, 0, 1, 1, 0x80FFFFFFu);
     EXPECT_PIXEL(105, 105, (Rgb{128, 128, 128}));
 }
+
+TEST_F(HudRender, MissingPacksLeaveHandlesZeroAndDrawWhiteRectangles)
+{
+    std::filesystem::remove_all("Data");
+    NumberDraw& nd = NumberDraw::I;
+    nd.LoadTextures();
+    for (unsigned int tex : nd.texNumbers)
+        EXPECT_EQ(tex, 0u);
+    nd.DrawNumber(100, 50, 42, 0);
+    EXPECT_PIXEL(110, 66, (Rgb{255, 255, 255}));
+    EXPECT_PIXEL(95, 66, kBlack);
+
+    Menua& m = Menua::I;
+    m.LoadTextures();
+    for (unsigned int tex : m.texMenu)
+        EXPECT_EQ(tex, 0u);
+    ClearScreen();
+    m.Render();
+    EXPECT_PIXEL(600, 100, (Rgb{255, 255, 255}));
+    EXPECT_PIXEL(36, 224, (Rgb{255, 255, 255}));
+}
