@@ -1,0 +1,15 @@
+// The text source of a level: sections of two 12-row character grids (main and front) and a background theme.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LevelData.h"
+
+// Turns a source text into a level. Every problem found is appended to errors as
+// "NAME:LINE:COLUMN: error: ..." and the result is false; nothing is half-compiled on failure.
+bool CompileLevelSource(const std::string& name, const std::string& text, Level& level,
+                        std::vector<std::string>& errors);
+
+// Names accepted after "background"; each fills the six background rows with a pattern of its own.
+const std::vector<std::string>& BackgroundThemes();
