@@ -9,14 +9,17 @@ namespace {
 constexpr int kStartColumnLeft = static_cast<int>(kStartX + 10.0f) / 32;
 constexpr int kStartColumnRight = static_cast<int>(kStartX + 22.0f) / 32;
 constexpr int kStartRow = static_cast<int>(kStartY + 32.0f) / 32;
-constexpr int kMaxEmitters = 32;  // the enemy manager drops any beyond
+constexpr int kMaxEmitters = 32; // the enemy manager drops any beyond
 
 std::string At(int column, int row)
 {
     return "column " + std::to_string(column) + ", row " + std::to_string(row) + ": ";
 }
 
-bool InAtlas(int32_t code) { return code >= 0 && code <= kCodeLastAtlasCell; }
+bool InAtlas(int32_t code)
+{
+    return code >= 0 && code <= kCodeLastAtlasCell;
+}
 
 void CheckMainCodes(const Level& level, std::vector<std::string>& findings)
 {
@@ -24,10 +27,12 @@ void CheckMainCodes(const Level& level, std::vector<std::string>& findings)
         for (int r = 0; r < kLevelRows; ++r) {
             const int32_t code = level.MainAt(c, r);
             if (!InAtlas(code))
-                findings.push_back(At(c, r) + "main-layer code " + std::to_string(code) + " has no atlas cell");
+                findings.push_back(At(c, r) + "main-layer code " + std::to_string(code) +
+                                   " has no atlas cell");
             else if (code != kCodeWater && IsObjectCode(code))
-                findings.push_back(At(c, r) + "object code " + std::to_string(code) +
-                                   " in the main layer is mere scenery there; objects belong in the front layer");
+                findings.push_back(
+                    At(c, r) + "object code " + std::to_string(code) +
+                    " in the main layer is mere scenery there; objects belong in the front layer");
         }
 }
 
@@ -37,9 +42,11 @@ void CheckFrontCodes(const Level& level, std::vector<std::string>& findings)
         for (int r = 0; r < kLevelRows; ++r) {
             const int32_t code = level.FrontAt(c, r);
             if (!InAtlas(code))
-                findings.push_back(At(c, r) + "front-layer code " + std::to_string(code) + " has no atlas cell");
+                findings.push_back(At(c, r) + "front-layer code " + std::to_string(code) +
+                                   " has no atlas cell");
             else if (IsObjectCode(code) && IsSolidCode(level.MainAt(c, r)))
-                findings.push_back(At(c, r) + "object code " + std::to_string(code) + " sits inside a solid tile");
+                findings.push_back(At(c, r) + "object code " + std::to_string(code) +
+                                   " sits inside a solid tile");
         }
 }
 
@@ -55,7 +62,8 @@ void CheckStart(const Level& level, std::vector<std::string>& findings)
 {
     if (level.width <= kStartColumnRight) {
         findings.push_back("the level is " + std::to_string(level.width) +
-                           " columns wide; the start point needs at least " + std::to_string(kStartColumnRight + 1));
+                           " columns wide; the start point needs at least " +
+                           std::to_string(kStartColumnRight + 1));
         return;
     }
     bool ground = false;
@@ -80,7 +88,8 @@ void CheckSigns(const Level& level, std::vector<std::string>& findings)
         return;
     }
     if (level.width > kLongLevelColumns && summary.checkpointColumns.empty())
-        findings.push_back("a level of " + std::to_string(level.width) + " columns needs a checkpoint sign (code 45)");
+        findings.push_back("a level of " + std::to_string(level.width) +
+                           " columns needs a checkpoint sign (code 45)");
     std::vector<int> milestones = {kStartColumnLeft};
     for (int c : summary.checkpointColumns)
         if (c > kStartColumnLeft && c < summary.exitColumn)
@@ -88,8 +97,9 @@ void CheckSigns(const Level& level, std::vector<std::string>& findings)
     milestones.push_back(summary.exitColumn);
     for (size_t i = 1; i < milestones.size(); ++i)
         if (milestones[i] - milestones[i - 1] > kMaxColumnsBetweenCheckpoints)
-            findings.push_back("columns " + std::to_string(milestones[i - 1]) + " to " + std::to_string(milestones[i]) +
-                               " have no checkpoint sign; at most " + std::to_string(kMaxColumnsBetweenCheckpoints) +
+            findings.push_back("columns " + std::to_string(milestones[i - 1]) + " to " +
+                               std::to_string(milestones[i]) + " have no checkpoint sign; at most " +
+                               std::to_string(kMaxColumnsBetweenCheckpoints) +
                                " columns may lie between the start, the checkpoints and the exit");
     const int emitters = summary.objects[kCodeBlobSpawner] + summary.objects[kCodeCannon];
     if (emitters > kMaxEmitters)
@@ -97,7 +107,7 @@ void CheckSigns(const Level& level, std::vector<std::string>& findings)
                            std::to_string(kMaxEmitters));
 }
 
-}  // namespace
+} // namespace
 
 LevelSummary SummarizeLevel(const Level& level)
 {

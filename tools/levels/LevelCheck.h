@@ -17,10 +17,10 @@ std::vector<std::string> CheckLevel(const Level& level);
 // What a level holds: counts per object code, emitters and the widths, for the designer and the tests.
 struct LevelSummary {
     int width = 0;
-    int objects[64] = {};  // by front-layer code
+    int objects[64] = {}; // by front-layer code
     int waterTiles = 0;
     int platformTiles = 0;
     std::vector<int> checkpointColumns;
-    int exitColumn = -1;  // the leftmost exit sign
+    int exitColumn = -1; // the leftmost exit sign
 };
 LevelSummary SummarizeLevel(const Level& level);

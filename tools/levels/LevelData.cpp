@@ -11,10 +11,22 @@ void Level::Resize(int32_t columns)
     front.assign(static_cast<size_t>(12 * columns), 0);
 }
 
-bool IsSolidCode(int32_t code) { return code >= 1 && code <= 15; }
-bool IsPlatformCode(int32_t code) { return code >= 16 && code <= 39; }
-bool IsEnemyCode(int32_t code) { return code >= 54 && code <= 62; }
-bool IsObjectCode(int32_t code) { return (code >= 40 && code <= 45) || IsEnemyCode(code); }
+bool IsSolidCode(int32_t code)
+{
+    return code >= 1 && code <= 15;
+}
+bool IsPlatformCode(int32_t code)
+{
+    return code >= 16 && code <= 39;
+}
+bool IsEnemyCode(int32_t code)
+{
+    return code >= 54 && code <= 62;
+}
+bool IsObjectCode(int32_t code)
+{
+    return (code >= 40 && code <= 45) || IsEnemyCode(code);
+}
 
 static void PutWord(std::vector<uint8_t>& out, int32_t value)
 {

@@ -18,14 +18,14 @@ constexpr int32_t kCodeBlobSpawner = 7;
 constexpr int32_t kCodeCannon = 8;
 constexpr int32_t kCodeExit = 44;
 constexpr int32_t kCodeCheckpoint = 45;
-constexpr int32_t kCodeLastAtlasCell = 63;  // every layer's atlas is 8 x 8
+constexpr int32_t kCodeLastAtlasCell = 63; // every layer's atlas is 8 x 8
 
 // The three layers in file order: each column from its top cell down.
 struct Level {
-    int32_t width = 0;                // tile columns W
-    std::vector<int32_t> background;  // 3W codes, W/2 columns of 6
-    std::vector<int32_t> main;        // 12W codes
-    std::vector<int32_t> front;       // 12W codes
+    int32_t width = 0;               // tile columns W
+    std::vector<int32_t> background; // 3W codes, W/2 columns of 6
+    std::vector<int32_t> main;       // 12W codes
+    std::vector<int32_t> front;      // 12W codes
 
     // Tile (column, row) with row 0 at the bottom, as the game counts them.
     int32_t& MainAt(int column, int row) { return main[12 * column + (11 - row)]; }
@@ -35,10 +35,10 @@ struct Level {
     void Resize(int32_t columns);
 };
 
-bool IsSolidCode(int32_t code);     // 1 to 15: blocks every probe
-bool IsPlatformCode(int32_t code);  // 16 to 39: blocks a feet probe moving down into it
-bool IsObjectCode(int32_t code);    // 40 to 45 and 54 to 62 in the front layer: create an actor
-bool IsEnemyCode(int32_t code);     // 54 to 62 in the front layer
+bool IsSolidCode(int32_t code);    // 1 to 15: blocks every probe
+bool IsPlatformCode(int32_t code); // 16 to 39: blocks a feet probe moving down into it
+bool IsObjectCode(int32_t code);   // 40 to 45 and 54 to 62 in the front layer: create an actor
+bool IsEnemyCode(int32_t code);    // 54 to 62 in the front layer
 
 // Little-endian file of 4 + 108W bytes. Reading fails (with a message) on a short or odd file.
 std::vector<uint8_t> EncodeLevel(const Level& level);

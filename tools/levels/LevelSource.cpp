@@ -17,47 +17,46 @@ constexpr int32_t kGroundTop = 1;
 constexpr int32_t kGroundFill = 2;
 
 const LegendEntry kMainLegend[] = {
-    {'.', 0},  // air
-    {'#', kGroundTop},
-    {'B', 3},           // brick
-    {'X', 4},           // wooden crate
-    {'S', 5},           // grey stone
-    {'=', 16},          // wooden plank, one-way
-    {'-', 17},          // stone ledge, one-way
-    {'~', kCodeWater},  // water
-    {'f', 46},          // flower
-    {'h', 47},          // bush
-    {'k', 48},          // pebble
-    {'t', 49},          // tree trunk
-    {'T', 50},          // tree crown
-    {'l', 51},          // lantern
-    {'F', 52},          // fence
-    {'g', 53},          // grass tuft
+    {'.', 0},                    // air
+    {'#', kGroundTop}, {'B', 3}, // brick
+    {'X', 4},                    // wooden crate
+    {'S', 5},                    // grey stone
+    {'=', 16},                   // wooden plank, one-way
+    {'-', 17},                   // stone ledge, one-way
+    {'~', kCodeWater},           // water
+    {'f', 46},                   // flower
+    {'h', 47},                   // bush
+    {'k', 48},                   // pebble
+    {'t', 49},                   // tree trunk
+    {'T', 50},                   // tree crown
+    {'l', 51},                   // lantern
+    {'F', 52},                   // fence
+    {'g', 53},                   // grass tuft
 };
 
 const LegendEntry kFrontLegend[] = {
-    {'.', 0},                 // nothing
-    {',', 1},                 // grass in front of the actors
-    {'"', 2},                 // tall grass
-    {'w', 9},                 // wave crest over water
-    {'v', 10},                // hanging vine
-    {'M', kCodeBlobSpawner},  // blob spawner (emitter)
-    {'K', kCodeCannon},       // cannon (emitter)
-    {'o', 40},                // coin, 5
-    {'O', 41},                // coin, 10
-    {'$', 42},                // coin, 50
-    {'@', 43},                // coin, 100
-    {'E', kCodeExit},         // exit sign
-    {'C', kCodeCheckpoint},   // checkpoint sign
-    {'P', 54},                // parrot
-    {'d', 55},                // dumb blob
-    {'b', 56},                // blob
-    {'s', 57},                // sheppy
-    {'L', 58},                // bill
-    {'y', 59},                // figaro
-    {'q', 60},                // blob2
-    {'c', 61},                // cocoa
-    {'^', 62},                // spikey
+    {'.', 0},                // nothing
+    {',', 1},                // grass in front of the actors
+    {'"', 2},                // tall grass
+    {'w', 9},                // wave crest over water
+    {'v', 10},               // hanging vine
+    {'M', kCodeBlobSpawner}, // blob spawner (emitter)
+    {'K', kCodeCannon},      // cannon (emitter)
+    {'o', 40},               // coin, 5
+    {'O', 41},               // coin, 10
+    {'$', 42},               // coin, 50
+    {'@', 43},               // coin, 100
+    {'E', kCodeExit},        // exit sign
+    {'C', kCodeCheckpoint},  // checkpoint sign
+    {'P', 54},               // parrot
+    {'d', 55},               // dumb blob
+    {'b', 56},               // blob
+    {'s', 57},               // sheppy
+    {'L', 58},               // bill
+    {'y', 59},               // figaro
+    {'q', 60},               // blob2
+    {'c', 61},               // cocoa
+    {'^', 62},               // spikey
 };
 
 bool LookUp(const LegendEntry* legend, size_t count, char symbol, int32_t& code)
@@ -130,7 +129,7 @@ void FillThemeColumn(const std::string& theme, int column, int32_t cells[kBackgr
 }
 
 class SourceParser {
-public:
+  public:
     SourceParser(const std::string& name, const std::string& text, std::vector<std::string>& errors)
         : name_(name), errors_(errors)
     {
@@ -145,9 +144,9 @@ public:
 
     bool Parse(Level& level);
 
-private:
+  private:
     struct Grid {
-        int firstLine = 0;  // 1-based line of its first row
+        int firstLine = 0; // 1-based line of its first row
         std::vector<std::string> rows;
     };
     struct Section {
@@ -158,7 +157,8 @@ private:
 
     void Error(int line, int column, const std::string& what)
     {
-        errors_.push_back(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + what);
+        errors_.push_back(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                          ": error: " + what);
     }
     bool IsSkippable(const std::string& line) const
     {
@@ -199,8 +199,8 @@ void SourceParser::CheckGridWidths(const Section& section)
             const size_t have = grid->rows[row].size();
             if (have != width)
                 Error(grid->firstLine + static_cast<int>(row), static_cast<int>(std::min(have, width)) + 1,
-                      "ragged grid: this row has " + std::to_string(have) + " columns, the section's first has " +
-                          std::to_string(width));
+                      "ragged grid: this row has " + std::to_string(have) +
+                          " columns, the section's first has " + std::to_string(width));
         }
 }
 
@@ -214,8 +214,8 @@ void SourceParser::FillLayer(const Grid& grid, int firstColumn, bool front, Leve
             int32_t code = 0;
             if (!LookUp(legend, count, text[i], code)) {
                 Error(grid.firstLine + row, static_cast<int>(i) + 1,
-                      std::string("unknown character '") + text[i] + "' in the " + (front ? "front" : "main") +
-                          " layer");
+                      std::string("unknown character '") + text[i] + "' in the " +
+                          (front ? "front" : "main") + " layer");
                 continue;
             }
             const int column = firstColumn + static_cast<int>(i);
@@ -251,7 +251,8 @@ bool SourceParser::Parse(Level& level)
             for (const std::string& t : BackgroundThemes())
                 known = known || t == theme_;
             if (!known)
-                Error(lineNo, static_cast<int>(line.find(theme_)) + 1, "unknown background theme '" + theme_ + "'");
+                Error(lineNo, static_cast<int>(line.find(theme_)) + 1,
+                      "unknown background theme '" + theme_ + "'");
             ++index;
         } else if (keyword == "main") {
             Section section;
@@ -276,7 +277,8 @@ bool SourceParser::Parse(Level& level)
             sections.push_back(section);
         } else {
             const size_t at = line.find(keyword);
-            Error(lineNo, static_cast<int>(at) + 1, "expected \"background\" or \"main\", found '" + keyword + "'");
+            Error(lineNo, static_cast<int>(at) + 1,
+                  "expected \"background\" or \"main\", found '" + keyword + "'");
             ++index;
         }
     }
@@ -294,7 +296,8 @@ bool SourceParser::Parse(Level& level)
     if (width % 2 != 0) {
         const Section& last = sections.back();
         Error(last.main.firstLine, static_cast<int>(last.main.rows[0].size()),
-              "odd level width " + std::to_string(width) + ": the level file needs an even number of columns");
+              "odd level width " + std::to_string(width) +
+                  ": the level file needs an even number of columns");
         return false;
     }
     Level built;
@@ -317,7 +320,7 @@ bool SourceParser::Parse(Level& level)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& BackgroundThemes()
 {

@@ -9,10 +9,9 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: pelmo_level compile [--no-check] SOURCE.lvl OUTPUT.qlv\n"
-    "       pelmo_level check LEVEL.qlv...\n"
-    "       pelmo_level info LEVEL.qlv\n";
+const char* const kUsage = "usage: pelmo_level compile [--no-check] SOURCE.lvl OUTPUT.qlv\n"
+                           "       pelmo_level check LEVEL.qlv...\n"
+                           "       pelmo_level info LEVEL.qlv\n";
 
 bool ReadText(const std::string& path, std::string& text)
 {
@@ -111,12 +110,13 @@ int Info(int argc, char** argv)
         std::printf(" %d", c);
     std::printf("\n");
     for (int code = 1; code <= kCodeLastAtlasCell; ++code)
-        if (summary.objects[code] > 0 && (IsObjectCode(code) || code == kCodeBlobSpawner || code == kCodeCannon))
+        if (summary.objects[code] > 0 &&
+            (IsObjectCode(code) || code == kCodeBlobSpawner || code == kCodeCannon))
             std::printf("code %d: %d\n", code, summary.objects[code]);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

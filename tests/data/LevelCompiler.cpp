@@ -1,0 +1,263 @@
+// The level tool as the build runs it: compiled bytes, source errors with their place, checker findings.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+const std::string kTool = std::string(PELMO_BINARY_DIR) + "/tools/levels/pelmo_level";
+
+struct ToolResult {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+ToolResult RunTool(const std::string& arguments)
+{
+    ToolResult result;
+    FILE* pipe = popen((kTool + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Each test writes its files in a directory of its own, since tests run in parallel.
+class LevelToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pelmo_level_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::vector<uint8_t> Read(const std::string& name)
+    {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+
+    std::string dir_;
+};
+
+int32_t Word(const std::vector<uint8_t>& bytes, size_t index)
+{
+    const size_t at = 4 * index;
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+// A sound little level: ground in the three bottom rows, the exit at column 36, a coin and a blob.
+struct SourceBuilder {
+    int width = 40;
+    std::vector<std::string> main = std::vector<std::string>(12, std::string(40, '.'));
+    std::vector<std::string> front = std::vector<std::string>(12, std::string(40, '.'));
+    std::string header = "background hills\n";
+
+    SourceBuilder()
+    {
+        for (int row = 9; row < 12; ++row)
+            main[row] = std::string(40, '#');
+        front[8][36] = 'E';
+        front[5][30] = 'o';
+        front[8][32] = 'b';
+    }
+    std::string Text() const
+    {
+        std::string text = header + "main\n";
+        for (const std::string& row : main)
+            text += row + "\n";
+        text += "front\n";
+        for (const std::string& row : front)
+            text += row + "\n";
+        return text;
+    }
+};
+
+TEST_F(LevelToolTest, CompilesTheGameLayout)
+{
+    SourceBuilder source;
+    source.main[7][4] = '=';
+    source.main[6][6] = '~';
+    source.front[3][2] = 'K';
+    const ToolResult result = RunTool("compile " + Write("ok.lvl", source.Text()) + " " + dir_ + "/ok.qlv");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::vector<uint8_t> bytes = Read("ok.qlv");
+    ASSERT_EQ(bytes.size(), 4u + 108u * 40u);
+    EXPECT_EQ(Word(bytes, 0), 40);
+    // Word index of tile (c, r) of the main layer: 1 + 3W + 12c + (11 - r); the front layer follows.
+    auto mainAt = [&](int c, int r) { return Word(bytes, 1 + 3 * 40 + 12 * c + (11 - r)); };
+    auto frontAt = [&](int c, int r) { return Word(bytes, 1 + 15 * 40 + 12 * c + (11 - r)); };
+    EXPECT_EQ(mainAt(0, 2), 1) << "ground with air above is the grass top";
+    EXPECT_EQ(mainAt(0, 1), 2) << "ground under ground is earth";
+    EXPECT_EQ(mainAt(0, 0), 2);
+    EXPECT_EQ(mainAt(0, 3), 0);
+    EXPECT_EQ(mainAt(4, 4), 16) << "a one-way plank";
+    EXPECT_EQ(mainAt(6, 5), 54) << "water";
+    EXPECT_EQ(frontAt(36, 3), 44) << "the exit sign";
+    EXPECT_EQ(frontAt(30, 6), 40) << "a coin";
+    EXPECT_EQ(frontAt(32, 3), 56) << "a blob";
+    EXPECT_EQ(frontAt(2, 8), 8) << "a cannon";
+    for (int i = 1; i <= 3 * 40; ++i) {
+        EXPECT_GE(Word(bytes, i), 0);
+        EXPECT_LE(Word(bytes, i), 63);
+    }
+}
+
+TEST_F(LevelToolTest, SourceErrorsNameFileLineAndColumn)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(SourceBuilder&);
+        const char* expected; // after "<path>:"
+    };
+    const Case cases[] = {
+        {"unknown main character", [](SourceBuilder& s) { s.main[3][7] = 'Z'; },
+         "6:8: error: unknown character 'Z' in the main layer"},
+        {"object in the main grid", [](SourceBuilder& s) { s.main[8][20] = 'E'; },
+         "11:21: error: unknown character 'E' in the main layer"},
+        {"unknown front character", [](SourceBuilder& s) { s.front[0][0] = '#'; },
+         "16:1: error: unknown character '#' in the front layer"},
+        {"ragged main row", [](SourceBuilder& s) { s.main[4].pop_back(); },
+         "7:40: error: ragged grid: this row has 39 columns, the section's first has 40"},
+        {"ragged front row", [](SourceBuilder& s) { s.front[11] += "."; },
+         "27:41: error: ragged grid: this row has 41 columns, the section's first has 40"},
+        {"odd width",
+         [](SourceBuilder& s) {
+             for (std::string& row : s.main)
+                 row.pop_back();
+             for (std::string& row : s.front)
+                 row.pop_back();
+         },
+         "3:39: error: odd level width 39: the level file needs an even number of columns"},
+        {"unknown theme", [](SourceBuilder& s) { s.header = "background swamp\n"; },
+         "1:12: error: unknown background theme 'swamp'"},
+        {"stray keyword", [](SourceBuilder& s) { s.header = "background hills\nlevel 3\n"; },
+         "2:1: error: expected \"background\" or \"main\", found 'level'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceBuilder source;
+        c.edit(source);
+        const std::string path = Write("bad.lvl", source.Text());
+        const ToolResult result = RunTool("compile " + path + " " + dir_ + "/bad.qlv");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(path + ":" + c.expected), std::string::npos) << result.output;
+        EXPECT_FALSE(Exists("bad.qlv")) << "nothing is written for a broken source";
+    }
+}
+
+TEST_F(LevelToolTest, MissingFrontGridIsReported)
+{
+    SourceBuilder source;
+    std::string text = source.Text();
+    text = text.substr(0, text.find("front\n"));
+    const std::string path = Write("nofront.lvl", text);
+    const ToolResult result = RunTool("compile " + path + " " + dir_ + "/x.qlv");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(
+                  path + ":14:1: error: expected \"front\" and the front grid after the main grid of line 2"),
+              std::string::npos)
+        << result.output;
+}
+
+// Level files written word by word, to give the checker what a source could never express.
+class LevelFile {
+  public:
+    explicit LevelFile(int width) : width_(width), words_(1 + 27 * static_cast<size_t>(width), 0)
+    {
+        words_[0] = width;
+        for (int c = 0; c < width; ++c)
+            Main(c, 0) = 1;
+        Front(width - 4, 1) = 44;
+    }
+    int32_t& Main(int c, int r) { return words_[1 + 3 * width_ + 12 * c + (11 - r)]; }
+    int32_t& Front(int c, int r) { return words_[1 + 15 * width_ + 12 * c + (11 - r)]; }
+    std::string Bytes(size_t drop = 0) const
+    {
+        std::string out;
+        for (int32_t w : words_)
+            for (int shift = 0; shift < 32; shift += 8)
+                out += static_cast<char>((static_cast<uint32_t>(w) >> shift) & 0xff);
+        return out.substr(0, out.size() - drop);
+    }
+
+  private:
+    int width_;
+    std::vector<int32_t> words_;
+};
+
+TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
+{
+    struct Case {
+        const char* what;
+        int width;
+        void (*edit)(LevelFile&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no exit", 40, [](LevelFile& l) { l.Front(36, 1) = 0; }, "no exit sign (front-layer code 44)"},
+        {"object code in the main layer", 40, [](LevelFile& l) { l.Main(10, 3) = 56; },
+         "column 10, row 3: object code 56 in the main layer is mere scenery there"},
+        {"no ground under the start", 40, [](LevelFile& l) { l.Main(25, 0) = l.Main(26, 0) = 0; },
+         "no ground under the start point (820, 300)"},
+        {"start inside a wall", 40, [](LevelFile& l) { l.Main(26, 10) = 3; },
+         "column 26, row 10: a solid tile holds the player at the start point"},
+        {"coin inside a wall", 40,
+         [](LevelFile& l) {
+             l.Main(30, 0) = 3;
+             l.Front(30, 0) = 40;
+         },
+         "column 30, row 0: object code 40 sits inside a solid tile"},
+        {"code beyond the atlas", 40, [](LevelFile& l) { l.Front(12, 5) = 64; },
+         "column 12, row 5: front-layer code 64 has no atlas cell"},
+        {"long level without checkpoint", 420, [](LevelFile&) {},
+         "a level of 420 columns needs a checkpoint sign (code 45)"},
+        {"checkpoints too far apart", 900, [](LevelFile& l) { l.Front(300, 1) = 45; },
+         "columns 300 to 896 have no checkpoint sign"},
+        {"too narrow for the start", 20, [](LevelFile&) {}, "the level is 20 columns wide"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFile level(c.width);
+        c.edit(level);
+        const std::string path = Write("broken.qlv", level.Bytes());
+        const ToolResult result = RunTool("check " + path);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(path + ": error: " + c.expected), std::string::npos) << result.output;
+    }
+    const ToolResult sound = RunTool("check " + Write("sound.qlv", LevelFile(40).Bytes()));
+    EXPECT_EQ(sound.status, 0) << sound.output;
+}
+
+TEST_F(LevelToolTest, CheckerRejectsMalformedFiles)
+{
+    LevelFile odd(41);
+    EXPECT_NE(RunTool("check " + Write("odd.qlv", odd.Bytes())).output.find("width 41 is not an even number"),
+              std::string::npos);
+    const ToolResult shortFile = RunTool("check " + Write("short.qlv", LevelFile(40).Bytes(4)));
+    EXPECT_EQ(shortFile.status, 1);
+    EXPECT_NE(shortFile.output.find("file has 4320 bytes, a width of 40 needs 4324"), std::string::npos)
+        << shortFile.output;
+}
+
+} // namespace
