@@ -8,10 +8,12 @@
 
 int TruncToInt(float value)
 {
-    if (!(value > -2147483520.0f))  // also catches NaN
-        return value != value ? 0 : INT32_MIN;
-    if (value > 2147483520.0f)
+    if (value != value)
+        return 0;
+    if (value >= 2147483648.0f)
         return INT32_MAX;
+    if (value < -2147483648.0f)
+        return INT32_MIN;
     return static_cast<int>(value);
 }
 
@@ -52,16 +54,19 @@ void Actor::SetTexture(unsigned int texture) { texSprite = texture; }
 
 void Actor::SetFacingRight(bool right) { bFacingRight = right; }
 
-int Actor::MoveX(float dx)
+int Actor::MoveX(float dx) { return MoveXProbes(dx, aabb, 4); }
+
+int Actor::MoveXProbes(float dx, const ProbePoint* probes, int count)
 {
     WorldMap* map = WorldMap::Instance();
-    for (int i = 0; i < 4; ++i) {
-        const ProbePoint& p = aabb[i];
+    for (int i = 0; i < count; ++i) {
+        const ProbePoint& p = probes[i];
         const int tile = map->GetTile(TileColumn((fX + dx) + p.x), TileRow(fY + p.y));
         if (!IsSolidTile(tile))
             continue;
-        const int c = TruncToInt(fX + dx) / 32;
-        const bool leftProbe = (i == 0 || i == 2);
+        // The snap is measured from the column of the moved origin, not of the probe.
+        const double c = TruncToInt(fX + dx) / 32;
+        const bool leftProbe = (i % 2 == 0);
         if (leftProbe)
             fX = static_cast<float>((c + 1) * 32 - p.x + 1.0);
         else

@@ -29,6 +29,9 @@ public:
     virtual void Animation();
     virtual int Render();
 
+    // Horizontal move against solid tiles with the given probes; even indices are left probes, odd ones
+    // right probes. Returns the first blocking index or -1.
+    int MoveXProbes(float dx, const ProbePoint* probes, int count);
     // The base gravity step; returns what its MoveY answered.
     int Gravity();
     // Fills the six sprite vertices by the wheel law: world x from xL to xR, heights yB to yT; mirrored

@@ -53,6 +53,22 @@ public:
     int32_t iSuperJump = 0;
     float fCY = 0.0f;
     uint32_t texSprite2 = 0;  // owned: the ducking sheet
+
+private:
+    // The steps of Update, in the order it runs them.
+    bool Given(int action) const;
+    void CountDownTimers();
+    bool Duck();  // true for a ducking step
+    void RunBoost(float& dx);
+    void Walk(float& dx);
+    void AdvanceWalkFrame(bool run);
+    void StartJump();
+    void EndHeldJump();
+    void ApplyGravity();
+    void SetVerticalState(int r);
+
+    uint32_t FlashColour();  // advances the flash pulse
+    uint32_t LoadSheet(const char* name, int size);
 };
 
 // Direction of the last step in which the run boost grew; one for the whole program.
