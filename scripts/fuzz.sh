@@ -19,7 +19,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/corpus-$t"
-  (cd "$work" && SDL_AUDIODRIVER=dummy "../tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  case $t in stored) len=256 ;; level) len=200000 ;; *) len=70000 ;; esac
+  (cd "$work" && SDL_AUDIODRIVER=dummy "../tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=$len \
      -timeout=10 -print_final_stats=1 "corpus-$t" "seeds/$t" > "fuzz-$t.log" 2>&1) &
   pids+=($!)
 done

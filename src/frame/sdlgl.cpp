@@ -276,24 +276,22 @@ static void NearestSample(SDL_Surface* source, SDL_Surface* target)
         }
 }
 
-unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height)
+SDL_Surface* scaleSurface(SDL_Surface* surface, int width, int height)
 {
-    if (!surface)
-        return 0;
-    if (width < 1 || height < 1)
-        return loadTexture(surface);
+    if (!surface || width < 1 || height < 1)
+        return surface;
     // The scaled surface gets no palette, so a palette picture is made plain RGBA first.
     if (surface->format->palette) {
         surface = ConvertToFallback(surface);
         if (!surface)
-            return 0;
+            return nullptr;
     }
     const SDL_PixelFormat* format = surface->format;
     SDL_Surface* scaled = SDL_CreateRGBSurface(0, width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
                                                format->Bmask, format->Amask);
     if (!scaled) {
         SDL_FreeSurface(surface);
-        return 0;
+        return nullptr;
     }
     SDL_LockSurface(surface);
     SDL_LockSurface(scaled);
@@ -304,11 +302,16 @@ unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height)
     SDL_UnlockSurface(scaled);
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
-    return loadTexture(scaled);
+    return scaled;
 }
 
-// Decodes by signature first; TGA has none, so it is tried by name from the start of the stream.
-static SDL_Surface* Decode(SDL_RWops* stream)
+unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height)
+{
+    SDL_Surface* scaled = scaleSurface(surface, width, height);
+    return scaled ? loadTexture(scaled) : 0;
+}
+
+SDL_Surface* decodeImage(SDL_RWops* stream)
 {
     SDL_Surface* surface = IMG_Load_RW(stream, 0);
     if (!surface) {
@@ -324,7 +327,7 @@ unsigned int loadTextureFromFP(FILE* fp, int size, int width, int height)
     SDL_RWops* stream = rwFromSizedFP(fp, size, false);
     if (!stream)
         return 0;
-    return loadTextureScaled(Decode(stream), width, height);
+    return loadTextureScaled(decodeImage(stream), width, height);
 }
 
 unsigned int loadTextureFromMemory(const void* data, int size, int width, int height)
@@ -334,5 +337,5 @@ unsigned int loadTextureFromMemory(const void* data, int size, int width, int he
     SDL_RWops* stream = SDL_RWFromConstMem(data, size);
     if (!stream)
         return 0;
-    return loadTextureScaled(Decode(stream), width, height);
+    return loadTextureScaled(decodeImage(stream), width, height);
 }

@@ -11,6 +11,12 @@ unsigned int loadTextureFromMemory(const void* data, int size, int width, int he
 unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height);
 unsigned int loadTexture(SDL_Surface* surface);
 
+// The CPU half of the loader, without OpenGL. decodeImage tries the signatures first and then TGA (which has
+// none), and closes the stream. scaleSurface takes over the surface and returns it scaled, or unchanged when
+// width or height is below 1; null when out of memory.
+SDL_Surface* decodeImage(SDL_RWops* stream);
+SDL_Surface* scaleSurface(SDL_Surface* surface, int width, int height);
+
 bool getFormat(const SDL_PixelFormat* format, unsigned& glFormat, unsigned& glType, unsigned& internalFormat);
 bool hasVersion(int major, int minor);
 bool hasExtension(const char* name);
