@@ -63,6 +63,27 @@ struct TestLevel {
     std::vector<int32_t> front;
 };
 
+// An uncompressed 32-bit TGA, top row first; colour(x, y) gives 0xAARRGGBB.
+template <typename Colour>
+std::string MakeTga(int width, int height, Colour colour)
+{
+    std::string out(18, '\0');
+    out[2] = 2;  // uncompressed true colour
+    out[12] = static_cast<char>(width & 0xFF);
+    out[13] = static_cast<char>(width >> 8);
+    out[14] = static_cast<char>(height & 0xFF);
+    out[15] = static_cast<char>(height >> 8);
+    out[16] = 32;
+    out[17] = 0x28;  // eight alpha bits, origin at the top left
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = colour(x, y);
+            for (int shift : {0, 8, 16, 24})  // B, G, R, A
+                out.push_back(static_cast<char>((c >> shift) & 0xFF));
+        }
+    return out;
+}
+
 // Runs the test in a fresh directory of its own with a Data/ folder, since tests run in parallel.
 class TempDirTest : public ::testing::Test {
 protected:
