@@ -131,3 +131,42 @@ protected:
         TempDirTest::TearDown();
     }
 };
+
+// One directory entry as it stands in a pack file; the name field is taken as 32 raw bytes.
+struct RawEntry {
+    std::string name;
+    uint32_t size;
+    uint32_t location;
+    uint32_t reserved = 0;
+};
+
+inline Bytes PackBytes(uint32_t count, const std::vector<RawEntry>& entries, const Bytes& data)
+{
+    Bytes out;
+    PutLE32(out, count);
+    for (const RawEntry& e : entries) {
+        Bytes name(32, 0);
+        std::copy(e.name.begin(), e.name.begin() + std::min<size_t>(e.name.size(), 32), name.begin());
+        out.insert(out.end(), name.begin(), name.end());
+        PutLE32(out, e.size);
+        PutLE32(out, e.location);
+        PutLE32(out, e.reserved);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+inline Bytes ReadFile(const std::string& path)
+{
+    Bytes bytes;
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp)
+        return bytes;
+    int c = 0;
+    while ((c = std::fgetc(fp)) != EOF)
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(fp);
+    return bytes;
+}
+
+inline Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
