@@ -2,6 +2,7 @@
 #include "game/GameDriver.h"
 
 #include <cstdlib>
+#include <GL/gl.h>
 #include "SDL.h"
 
 namespace {
@@ -87,4 +88,18 @@ void GameDriver::StartLevel(int level, bool quick)
     iFadeOut = quick ? -13 : 255; // -13 - 8 is past the action threshold
     iFadeIn = 255;
     RunUntil([] { return iNextState == NEXT_NONE; }, 64);
+}
+
+void GameDriver::Draw()
+{
+    m_app->Render();
+}
+
+unsigned GameDriver::Pixel(int x, int y)
+{
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, m_app->m_iHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return static_cast<unsigned>(rgba[0]) << 16 | static_cast<unsigned>(rgba[1]) << 8 | rgba[2];
 }

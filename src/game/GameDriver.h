@@ -60,6 +60,11 @@ class GameDriver {
     // it first runs the one start-up step. With quick the fade-out is cut to its last step.
     void StartLevel(int level, bool quick = false);
 
+    // Render() without the swap, so that Pixel() reads what this frame drew.
+    void Draw();
+    // The colour 0xRRGGBB drawn at (x, y) of the window, origin top left (the 640 x 480 screen space).
+    unsigned Pixel(int x, int y);
+
     // A quit event (the menu's quit) reached the event queue.
     bool QuitRequested() const { return m_bQuit; }
     // Frames run so far.
