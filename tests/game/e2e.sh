@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end run of the real game executable: real key presses through the X server, screenshots checked.
+# Usage: e2e.sh PELMO DATA_DIR. Runs in a private directory with DATA_DIR linked as Data/.
+set -euo pipefail
+
+pelmo=$1
+data=$(cd "$2" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$@"
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+
+work=$(mktemp -d /tmp/pelmo_e2e_XXXXXX)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+  fi
+  if [ "${KEEP_SHOTS:-}" = 1 ]; then
+    echo "screenshots kept in $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+cd "$work"
+ln -s "$data" Data
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+shot() {
+  xwd -id "$wid" -silent | "$convert" xwd:- "$1"
+}
+
+# Mean brightness 0 to 1 of a region WxH+X+Y of a picture.
+mean() {
+  "$convert" "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:
+}
+
+# Root-mean-square difference 0 to 1 of two pictures of the same size.
+rmse() {
+  "$compare" -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# The bytes of a pack member: a count, then 44-byte entries (name, size, location), then the data.
+word_at() {
+  od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '
+}
+extract_member() {
+  local pack=$1 name=$2 out=$3 count i entry
+  count=$(word_at "$pack" 0)
+  for ((i = 0; i < count; i++)); do
+    entry=$((4 + 44 * i))
+    if [ "$(dd if="$pack" bs=1 skip="$entry" count=32 2>/dev/null | tr -d '\0')" = "$name" ]; then
+      dd if="$pack" of="$out" bs=1 skip=$((4 + 44 * count + $(word_at "$pack" $((entry + 36))))) \
+        count="$(word_at "$pack" $((entry + 32)))" 2>/dev/null
+      return 0
+    fi
+  done
+  return 1
+}
+
+press() {
+  xdotool keydown --window "$wid" "$1"
+  sleep 0.15
+  xdotool keyup --window "$wid" "$1" 2>/dev/null || true  # the window may be gone: quitting acts on the press
+  sleep 0.25
+}
+
+less_than() {
+  awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'
+}
+
+"$pelmo" -w -s 640x480 >pelmo.out 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'Pelmo Adventures' | head -n 1) ||
+  fail "no window titled Pelmo Adventures"
+xdotool mousemove --window "$wid" 320 240
+xdotool windowfocus --sync "$wid" || true
+size=$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = 640x480 ] || fail "window is $size, not 640x480"
+
+# The menu, once the start-up fade-in from white has run (32 steps).
+sleep 1.5
+shot menu.png
+[ -e Data.qsv ] && fail "Data.qsv written before any play"
+if [ -e Data/Data1.pak ]; then
+  # The right third of the screen shows the right background picture, drawn at 160..640 x 0..480.
+  extract_member Data/Data1.pak menu_bg_2.tga bg2.tga || fail "menu_bg_2.tga is not in Data1.pak"
+  "$convert" bg2.tga -background black -flatten -resize '480x480!' -crop 140x480+340+0 +repage want.png
+  "$convert" menu.png -crop 140x480+500+0 +repage got.png
+  d=$(rmse want.png got.png)
+  less_than "$d" 0.08 || fail "the menu's right background differs from menu_bg_2.tga (rmse $d)"
+else
+  # Untextured, the menu's rectangles cover the whole screen in white.
+  m=$(mean menu.png 640x480+0+0)
+  less_than 0.99 "$m" || fail "the untextured menu is not all white (mean $m)"
+fi
+
+# Return opens the level page, Return again starts level 0: a fade to white, the level, a fade-in.
+press Return
+press Return
+shot fade.png
+sleep 2.2
+shot play.png
+kill -0 "$pid" 2>/dev/null || fail "the game ended when play started"
+# Some 20 steps into the fade-out the veil is about half white, so the picture is brighter than the menu.
+menu_mean=$(mean menu.png 640x480+0+0)
+fade_mean=$(mean fade.png 640x480+0+0)
+if less_than "$menu_mean" 0.8; then
+  less_than "$(awk -v m="$menu_mean" 'BEGIN { print m + 0.1 }')" "$fade_mean" ||
+    fail "no fade to white after the level was chosen (menu $menu_mean, fade $fade_mean)"
+fi
+if [ -e Data/Data1.pak ] || [ -e Data/Data5.pak ]; then
+  d=$(rmse menu.png play.png)
+  less_than 0.1 "$d" && fail "play looks like the menu (rmse $d)"
+fi
+
+# Escape leaves play: the stored data is saved and the menu comes back.
+press Escape
+sleep 2.2
+shot menu2.png
+[ "$(stat -c %s Data.qsv 2>/dev/null || echo 0)" = 64 ] || fail "Escape from play did not save Data.qsv"
+d=$(rmse menu.png menu2.png)
+less_than "$d" 0.05 || fail "the menu after Escape differs from the first menu (rmse $d)"
+
+# Escape on the main list quits.
+press Escape
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape on the menu did not quit"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "the game exited with $status"
+echo "end-to-end run passed"
