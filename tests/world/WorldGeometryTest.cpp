@@ -175,6 +175,7 @@ TEST(WorldDrawWindow, ClippedToTheLayersBuffer)
         {40, 300, 1, 0, 1584},      // would start at -216
         {40, 300, 0, 0, 552},       // would start at -108
         {20, 0, 1, 432, 1008},      {20, 0, 0, 36, 324},
+        {20, -1000, 1, 0, 0},       {20, 300, 1, 0, 1440},  // 1584 clipped to the 1440 of the buffer
         {40, 231.5f, 1, 0, 1800},   // (int)(-31.5) / 32 is 0, not -1
         {40, 232, 1, 0, 1728},
         {40, -2000, 1, 0, 0},       // beyond the last column
