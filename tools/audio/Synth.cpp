@@ -394,9 +394,10 @@ StereoBuffer RenderEffect(const AudioSource& src, const Effect& e)
     const float peak = b.Peak();
     if (peak <= 0)
         return b;
-    // Cut the silence after the last sound: below -60 dB of the peak.
+    // Cut what follows the last sound above -50 dB of the peak; the fade hides the rest.
     size_t last = b.Frames();
-    while (last > 1 && std::fabs(b.left[last - 1]) < peak * 0.001f && std::fabs(b.right[last - 1]) < peak * 0.001f)
+    while (last > 1 && std::fabs(b.left[last - 1]) < peak * 0.00316f &&
+           std::fabs(b.right[last - 1]) < peak * 0.00316f)
         --last;
     b.left.resize(last);
     b.right.resize(last);
