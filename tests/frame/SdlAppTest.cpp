@@ -139,8 +139,9 @@ class GameExecutable : public TempDirTest {
 protected:
     Outcome Run(const std::string& args, const std::string& env = "")
     {
-        const std::string command =
-            env + " " + program + " " + args + " >out.txt 2>err.txt </dev/null";
+        // A sanitizer build's leak report of its suppressions would otherwise land in the captured stderr.
+        const std::string command = "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + env + " " + program +
+                                    " " + args + " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         Outcome o;
         o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -167,7 +167,9 @@ TEST_F(TextureLoading, PalettePictureIsConvertedAtOwnAndScaledSize)
 {
     const std::vector<Rgba> palette = {kRed, kGreen, kBlue, {200, 100, 50, 255}};
     const Bytes tga = MakePaletteTga(4, 2, palette, {0, 1, 2, 3, 3, 2, 1, 0});
-    SDL_Surface* decoded = IMG_LoadTGA_RW(SDL_RWFromConstMem(tga.data(), static_cast<int>(tga.size())));
+    SDL_RWops* stream = SDL_RWFromConstMem(tga.data(), static_cast<int>(tga.size()));
+    SDL_Surface* decoded = IMG_LoadTGA_RW(stream);
+    SDL_RWclose(stream);
     ASSERT_NE(decoded, nullptr);
     ASSERT_NE(decoded->format->palette, nullptr) << "the picture must reach the loader as a palette surface";
     SDL_FreeSurface(decoded);
