@@ -1,8 +1,10 @@
 // Frame drawing read back from a real OpenGL window: the fade veil, the result screens, the HUD icons and
 // the night tint.
 #include <cstdlib>
+#include <GL/gl.h>
 #include "TestFiles.h"
 #include "game/GameDriver.h"
+#include "shared/Globals.h"
 #include "world/Player.h"
 
 namespace {
@@ -158,4 +160,80 @@ TEST(Render, LifeIconsBannerAndNightTint)
         EXPECT_TRUE(PixelIs(game, c.x, c.y, c.expected))
             << "level " << c.level << ", lives " << c.lives << ", banner " << c.banner;
     }
+}
+
+namespace {
+
+int TextureWidth(unsigned int texture)
+{
+    GLint w = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    return w;
+}
+
+int LiveTextures()
+{
+    int n = 0;
+    for (GLuint name = 1; name < 2000; ++name)
+        n += glIsTexture(name) == GL_TRUE;
+    return n;
+}
+
+void ExpectPictureWidths(int life, int text, int victory, int check, int background)
+{
+    EXPECT_EQ(TextureWidth(::life), life);
+    EXPECT_EQ(TextureWidth(texText), text);
+    EXPECT_EQ(TextureWidth(texVictory), victory);
+    EXPECT_EQ(TextureWidth(texCheck), check);
+    EXPECT_EQ(TextureWidth(bg), background);
+}
+
+} // namespace
+
+TEST(Render, PicturesAtTheirOwnSize)
+{
+    ColourData();
+    GameDriver game;
+    EXPECT_FALSE(bLowRes);
+    ExpectPictureWidths(16, 16, 16, 16, 16);
+}
+
+TEST(Render, LowResolutionPictureSizes)
+{
+    ColourData();
+    GameDriver game({"-l"});
+    EXPECT_TRUE(bLowRes);
+    // The victory picture keeps its own size.
+    ExpectPictureWidths(64, 256, 16, 256, 256);
+}
+
+TEST(Render, ReloadLeavesOneSetOfTextures)
+{
+    ColourData();
+    GameDriver game;
+    game.StartLevel(2, true);
+    const int live = LiveTextures();
+    EXPECT_GE(live, 5);
+    // What the frame does on a resize under a driver that loses the context: release, then load again.
+    for (int i = 0; i < 2; ++i) {
+        game.App().InvalidateDeviceObjects();
+        EXPECT_EQ(bg, 0u);
+        EXPECT_EQ(::life, 0u);
+        EXPECT_EQ(texText, 0u);
+        EXPECT_EQ(texVictory, 0u);
+        EXPECT_EQ(texCheck, 0u);
+        game.App().RestoreDeviceObjects(false);
+        EXPECT_EQ(LiveTextures(), live) << "cycle " << i;
+    }
+    game.App().InvalidateDeviceObjects();
+    game.App().InvalidateDeviceObjects(); // a second release finds nothing left
+    EXPECT_EQ(bg, 0u);
+    // Play goes on with the reloaded pictures: the night background under its tint.
+    game.App().RestoreDeviceObjects(false);
+    NoFade();
+    game.Step();
+    game.Draw();
+    const int tinted = 0x80 * (255 - 0x44) / 255;
+    EXPECT_TRUE(PixelIs(game, 320, 420, static_cast<uint32_t>(tinted << 16 | tinted << 8 | tinted)));
 }

@@ -3,7 +3,7 @@
 # Usage: e2e.sh PELMO DATA_DIR. Runs in a private directory with DATA_DIR linked as Data/.
 set -euo pipefail
 
-pelmo=$1
+pelmo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 data=$(cd "$2" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$@"
@@ -30,6 +30,7 @@ ln -s "$data" Data
 
 fail() {
   echo "FAIL: $*"
+  [ -s pelmo.out ] && tail -n 20 pelmo.out
   exit 1
 }
 
