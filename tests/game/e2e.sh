@@ -5,8 +5,9 @@ set -euo pipefail
 
 pelmo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 data=$(cd "$2" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$@"
+# A display of its own: other tests open windows of the same title on the shared one.
+if [ -z "${PELMO_E2E_DISPLAY:-}" ]; then
+  PELMO_E2E_DISPLAY=1 exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$pelmo" "$data"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 convert=/usr/bin/convert
