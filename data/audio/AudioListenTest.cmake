@@ -1,4 +1,5 @@
-# Runs the listening mode and checks the WAV files it writes: RIFF headers and the expected sizes.
+# Runs the listening mode and checks the WAV files it writes (RIFF headers, sizes), and that a faulty
+# source is refused with its file and line.
 file(MAKE_DIRECTORY ${OUT_DIR})
 function(render out)
   execute_process(COMMAND ${TOOL} wav ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -26,4 +27,11 @@ execute_process(COMMAND ${TOOL} wav ${SOURCE_DIR}/effects.txt ${OUT_DIR}/none.wa
   RESULT_VARIABLE rc ERROR_QUIET)
 if(rc EQUAL 0)
   message(FATAL_ERROR "an unknown member was rendered")
+endif()
+
+# A bar one step short: refused, naming the file, the line and the voice.
+file(WRITE ${OUT_DIR}/short.tune "tempo 120\nvoice lead wave=tri\npattern a bars=1\n  lead: C4:4 E4:4 G4:4 C5:3\nend\nloop x.ogg = a\n")
+execute_process(COMMAND ${TOOL} list ${OUT_DIR}/short.tune RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(rc EQUAL 0 OR NOT err MATCHES "short.tune:5: voice \"lead\" has 15 steps")
+  message(FATAL_ERROR "a short bar was not refused as it should be: ${err}")
 endif()

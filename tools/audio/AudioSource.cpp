@@ -159,7 +159,6 @@ private:
     Song* song = nullptr;                // the open effect's song, or the source's
     Pattern* pattern = nullptr;
     std::map<int, int> voiceSteps;  // steps written per voice in the open pattern
-    int lineNo = 0;
 
     void Statement(const std::vector<std::string>& w, const std::string& line, const std::string& dir, int depth);
     void BlockStatement(const std::vector<std::string>& w, const std::string& line);
@@ -183,7 +182,6 @@ void Parser::ReadFile(const std::string& path, int depth)
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
-        lineNo = n;
         // A comment starts at a '#' that begins a word; inside a word it is a sharp (F#4).
         for (size_t i = 0; i < line.size(); ++i)
             if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
@@ -257,8 +255,11 @@ void Parser::BlockStatement(const std::vector<std::string>& w, const std::string
     if (w[0] == "end" && w.size() == 1) {
         if (block == Block::Pattern)
             ClosePattern(true);
-        if (block == Block::Effect)
+        if (block == Block::Effect) {
+            if (tones->empty() && pattern->events.empty())
+                throw Fault{"effect \"" + blockName + "\" makes no sound"};
             ClosePattern(false);
+        }
         block = Block::None;
         tones = nullptr;
         return;
@@ -369,7 +370,6 @@ void Parser::ClosePattern(bool exactBars)
     }
     if (!exactBars)
         pattern->bars = (longest + song->StepsPerBar() - 1) / song->StepsPerBar();
-    pattern->lastLine = lineNo;
     pattern = nullptr;
 }
 

@@ -53,7 +53,6 @@ struct Pattern {
     std::string name;
     int bars = 1;
     std::vector<Event> events;
-    int lastLine = 0;
 };
 
 // A rendered member: an intro played once or a loop repeated (which wraps its tails round to its start).
