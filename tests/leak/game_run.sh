@@ -7,7 +7,7 @@ cd "$1"
 press() {  # key, seconds held
   xdotool keydown --window "$wid" "$1"
   sleep "${2:-0.15}"
-  xdotool keyup --window "$wid" "$1"
+  xdotool keyup --window "$wid" "$1" 2>/dev/null || true  # the last key may close the window
   sleep 0.3
 }
 
