@@ -4,12 +4,16 @@
 #include <cmath>
 #include <GL/gl.h>
 
-float fast_reciprocal_sqrt(float x) { return static_cast<float>(1.0 / std::sqrt(static_cast<double>(x))); }
+float fast_reciprocal_sqrt(float x)
+{
+    return static_cast<float>(1.0 / std::sqrt(static_cast<double>(x)));
+}
 
 void qov_GLUPerspective(float fovy, float aspect, float zNear, float zFar)
 {
     // 0.008726646 is pi / 360: degrees to radians, halved.
-    const float top = static_cast<float>(static_cast<double>(zNear) * std::tan(static_cast<double>(fovy) * 0.008726646));
+    const float top =
+        static_cast<float>(static_cast<double>(zNear) * std::tan(static_cast<double>(fovy) * 0.008726646));
     const float bottom = -top;
     const float left = bottom * aspect;
     const float right = top * aspect;

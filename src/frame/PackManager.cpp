@@ -31,7 +31,10 @@ static bool ReadLE32(SDL_RWops* rw, uint32_t& value)
     return true;
 }
 
-static bool WriteLE32(SDL_RWops* rw, uint32_t value) { return SDL_WriteLE32(rw, value) == 1; }
+static bool WriteLE32(SDL_RWops* rw, uint32_t value)
+{
+    return SDL_WriteLE32(rw, value) == 1;
+}
 
 static bool ReadEntry(SDL_RWops* rw, PackFileInfo& entry)
 {
@@ -41,7 +44,10 @@ static bool ReadEntry(SDL_RWops* rw, PackFileInfo& entry)
 
 PackManager::PackManager() {}
 
-PackManager::~PackManager() { CleanUp(); }
+PackManager::~PackManager()
+{
+    CleanUp();
+}
 
 void PackManager::CleanUp()
 {
@@ -133,7 +139,10 @@ static long MemberOffset(const PackManager& pack, int i)
     return static_cast<long>(start);
 }
 
-int PackManager::GetSizeByIndex(int i) { return MemberOffset(*this, i) < 0 ? -1 : static_cast<int>(files[i].iSize); }
+int PackManager::GetSizeByIndex(int i)
+{
+    return MemberOffset(*this, i) < 0 ? -1 : static_cast<int>(files[i].iSize);
+}
 
 int PackManager::GetSizeByName(const char* name)
 {
@@ -193,9 +202,15 @@ const char* PackManager::GetNameByIndex(int i)
     return files[i].szName;
 }
 
-int PackManager::GetFileAmount() { return iFileAmount; }
+int PackManager::GetFileAmount()
+{
+    return iFileAmount;
+}
 
-void PackManager::CreateNewPackFile() { iFileAmount = 0; }
+void PackManager::CreateNewPackFile()
+{
+    iFileAmount = 0;
+}
 
 // Size of a readable file, or -1 when it cannot be opened or measured.
 static long long MeasureFile(const char* path)
@@ -250,8 +265,8 @@ static bool CopyMember(SDL_RWops* out, const PackFileInfo& entry)
     if (!source)
         return false;
     char* buffer = new (std::nothrow) char[entry.iSize];
-    bool ok = buffer && std::fread(buffer, 1, entry.iSize, source) == entry.iSize &&
-              std::fgetc(source) == EOF;
+    bool ok =
+        buffer && std::fread(buffer, 1, entry.iSize, source) == entry.iSize && std::fgetc(source) == EOF;
     std::fclose(source);
     if (ok && entry.iSize > 0)
         ok = SDL_RWwrite(out, buffer, entry.iSize, 1) == 1;

@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdlib>
 
-static rw_fp_data* Window(SDL_RWops* ctx) { return static_cast<rw_fp_data*>(ctx->hidden.unknown.data1); }
+static rw_fp_data* Window(SDL_RWops* ctx)
+{
+    return static_cast<rw_fp_data*>(ctx->hidden.unknown.data1);
+}
 
 SDL_RWops* rwFromSizedFP(FILE* fp, int size, bool autoclose)
 {

@@ -7,9 +7,15 @@
 #include <GL/gl.h>
 
 // SDL's millisecond ticks as seconds.
-static float Clock() { return static_cast<float>(SDL_GetTicks()) / 1000.0f; }
+static float Clock()
+{
+    return static_cast<float>(SDL_GetTicks()) / 1000.0f;
+}
 
-static bool AnyMode(SDL_Rect** modes) { return modes == reinterpret_cast<SDL_Rect**>(-1); }
+static bool AnyMode(SDL_Rect** modes)
+{
+    return modes == reinterpret_cast<SDL_Rect**>(-1);
+}
 
 static void ExitWithSDLError()
 {
@@ -23,7 +29,10 @@ static void StartSDLVideo()
         ExitWithSDLError();
 }
 
-static Uint32 VideoFlags(bool windowed) { return windowed ? SDL_OPENGL | SDL_RESIZABLE : SDL_FULLSCREEN | SDL_OPENGL; }
+static Uint32 VideoFlags(bool windowed)
+{
+    return windowed ? SDL_OPENGL | SDL_RESIZABLE : SDL_FULLSCREEN | SDL_OPENGL;
+}
 
 CSDLApplication::CommandLine CSDLApplication::ParseCommandLine(int argc, char** argv)
 {
@@ -142,17 +151,47 @@ CSDLApplication::CSDLApplication(int argc, char** argv)
     }
 }
 
-int CSDLApplication::OneTimeSceneInit() { return 1; }
-int CSDLApplication::InitDeviceObjects() { return 1; }
-int CSDLApplication::RestoreDeviceObjects(bool) { return 1; }
-int CSDLApplication::FrameMove() { return 1; }
-int CSDLApplication::Render() { return 1; }
-int CSDLApplication::InvalidateDeviceObjects() { return 1; }
-int CSDLApplication::DeleteDeviceObjects() { return 1; }
-int CSDLApplication::FinalCleanup() { return 1; }
+int CSDLApplication::OneTimeSceneInit()
+{
+    return 1;
+}
+int CSDLApplication::InitDeviceObjects()
+{
+    return 1;
+}
+int CSDLApplication::RestoreDeviceObjects(bool)
+{
+    return 1;
+}
+int CSDLApplication::FrameMove()
+{
+    return 1;
+}
+int CSDLApplication::Render()
+{
+    return 1;
+}
+int CSDLApplication::InvalidateDeviceObjects()
+{
+    return 1;
+}
+int CSDLApplication::DeleteDeviceObjects()
+{
+    return 1;
+}
+int CSDLApplication::FinalCleanup()
+{
+    return 1;
+}
 void CSDLApplication::BeginNew() {}
-bool CSDLApplication::DisableMusic() { return true; }
-bool CSDLApplication::ToggleFPS() { return true; }
+bool CSDLApplication::DisableMusic()
+{
+    return true;
+}
+bool CSDLApplication::ToggleFPS()
+{
+    return true;
+}
 void CSDLApplication::Cheat(int) {}
 void CSDLApplication::handleEvent(const SDL_Event&) {}
 
@@ -222,8 +261,8 @@ int CSDLApplication::Run()
                 m_pScreen->w = event.resize.w;
                 m_pScreen->h = event.resize.h;
             } else {
-                m_pScreen = SetVideoModeOrExit(event.resize.w, event.resize.h, m_pScreen->format->BitsPerPixel,
-                                               m_bWindowed);
+                m_pScreen = SetVideoModeOrExit(event.resize.w, event.resize.h,
+                                               m_pScreen->format->BitsPerPixel, m_bWindowed);
             }
             if (rule == RESIZE_SET_MODE_AND_RELOAD) {
                 InvalidateDeviceObjects();

@@ -14,10 +14,12 @@
 // Masks of a pixel whose bytes lie in memory in the order named.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
 static const Uint32 kByte0of3 = 0xff0000, kByte2of3 = 0x0000ff;
-static const Uint32 kByte0of4 = 0xff000000, kByte1of4 = 0x00ff0000, kByte2of4 = 0x0000ff00, kByte3of4 = 0x000000ff;
+static const Uint32 kByte0of4 = 0xff000000, kByte1of4 = 0x00ff0000, kByte2of4 = 0x0000ff00,
+                    kByte3of4 = 0x000000ff;
 #else
 static const Uint32 kByte0of3 = 0x0000ff, kByte2of3 = 0xff0000;
-static const Uint32 kByte0of4 = 0x000000ff, kByte1of4 = 0x0000ff00, kByte2of4 = 0x00ff0000, kByte3of4 = 0xff000000;
+static const Uint32 kByte0of4 = 0x000000ff, kByte1of4 = 0x0000ff00, kByte2of4 = 0x00ff0000,
+                    kByte3of4 = 0xff000000;
 #endif
 
 enum Condition {
@@ -26,24 +28,27 @@ enum Condition {
     kPorE,
     kPorEandB,
     kPorB,
-    kPelseEandAasABGR,  // without P, E and A still take it as GL_ABGR_EXT
+    kPelseEandAasABGR, // without P, E and A still take it as GL_ABGR_EXT
 };
 
 struct FormatRow {
     Uint8 bits;
     Uint32 rmask, gmask, bmask;
-    Uint32 amask;          // part of the match, or for 32 bits the alpha that makes it GL_RGBA8
-    bool alphaMatches;     // false: any alpha mask; 32-bit rows choose their internal format by it
+    Uint32 amask;      // part of the match, or for 32 bits the alpha that makes it GL_RGBA8
+    bool alphaMatches; // false: any alpha mask; 32-bit rows choose their internal format by it
     GLenum glFormat, glType, internalFormat;
     Condition condition;
 };
 
 static const FormatRow kFormats[] = {
-    {32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000, false, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8, kP},
-    {32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000, false, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8,
-     kPelseEandAasABGR},
-    {32, 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff, false, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8, kPorEandB},
-    {32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff, false, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8, kPorE},
+    {32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000, false, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+     GL_RGBA8, kP},
+    {32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000, false, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV,
+     GL_RGBA8, kPelseEandAasABGR},
+    {32, 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff, false, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8,
+     kPorEandB},
+    {32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff, false, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8,
+     kPorE},
     {24, kByte0of3, 0x00ff00, kByte2of3, 0, false, GL_RGB, GL_UNSIGNED_BYTE, GL_RGB8, kAlways},
     {24, kByte2of3, 0x00ff00, kByte0of3, 0, false, GL_BGR, GL_UNSIGNED_BYTE, GL_RGB8, kPorB},
     {16, 0xf800, 0x07c0, 0x003e, 0x0001, true, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, GL_RGBA8, kPorE},
@@ -188,7 +193,8 @@ unsigned int loadTexture(SDL_Surface* surface)
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface->w, surface->h, 0, glFormat, glType, surface->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface->w, surface->h, 0, glFormat, glType,
+                 surface->pixels);
     if (locked)
         SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
@@ -251,8 +257,8 @@ static void BoxFilter(SDL_Surface* source, SDL_Surface* target)
             unsigned sr = 0, sg = 0, sb = 0, sa = 0;
             for (int i = 0; i < 4; ++i) {
                 Uint8 r = 0, g = 0, b = 0, a = 0;
-                SDL_GetRGBA(ReadPixel(PixelAt(source, 2 * x + i % 2, 2 * y + i / 2), bytes), source->format, &r, &g,
-                            &b, &a);
+                SDL_GetRGBA(ReadPixel(PixelAt(source, 2 * x + i % 2, 2 * y + i / 2), bytes), source->format,
+                            &r, &g, &b, &a);
                 sr += r * a;
                 sg += g * a;
                 sb += b * a;
@@ -261,7 +267,8 @@ static void BoxFilter(SDL_Surface* source, SDL_Surface* target)
             const Uint8 r = static_cast<Uint8>(sa ? sr / sa : 0);
             const Uint8 g = static_cast<Uint8>(sa ? sg / sa : 0);
             const Uint8 b = static_cast<Uint8>(sa ? sb / sa : 0);
-            WritePixel(PixelAt(target, x, y), bytes, SDL_MapRGBA(target->format, r, g, b, static_cast<Uint8>(sa / 4)));
+            WritePixel(PixelAt(target, x, y), bytes,
+                       SDL_MapRGBA(target->format, r, g, b, static_cast<Uint8>(sa / 4)));
         }
 }
 
@@ -287,8 +294,8 @@ SDL_Surface* scaleSurface(SDL_Surface* surface, int width, int height)
             return nullptr;
     }
     const SDL_PixelFormat* format = surface->format;
-    SDL_Surface* scaled = SDL_CreateRGBSurface(0, width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
-                                               format->Bmask, format->Amask);
+    SDL_Surface* scaled = SDL_CreateRGBSurface(0, width, height, format->BitsPerPixel, format->Rmask,
+                                               format->Gmask, format->Bmask, format->Amask);
     if (!scaled) {
         SDL_FreeSurface(surface);
         return nullptr;

@@ -17,7 +17,7 @@ using Bytes = std::vector<unsigned char>;
 
 // Tests run in parallel from the build directory, so each one that writes files moves into its own.
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/pelmo_frame_XXXXXX";
@@ -118,7 +118,7 @@ inline Bytes MakePaletteTga(int w, int h, const std::vector<Rgba>& palette, cons
 
 // A real OpenGL context under the X display (Xvfb in the test run); nothing is mocked.
 class GLContextTest : public TempDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
@@ -169,4 +169,7 @@ inline Bytes ReadFile(const std::string& path)
     return bytes;
 }
 
-inline Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes ToBytes(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Matrix = std::vector<float>;  // column-major, as OpenGL holds it
+using Matrix = std::vector<float>; // column-major, as OpenGL holds it
 
 Matrix Current(GLenum which)
 {
@@ -21,7 +21,8 @@ void ExpectNear(const Matrix& got, const Matrix& want, float tolerance = 1e-5f)
 {
     ASSERT_EQ(got.size(), 16u);
     for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(got[i], want[i], tolerance) << "element " << i << " (column " << i / 4 << ", row " << i % 4 << ")";
+        EXPECT_NEAR(got[i], want[i], tolerance)
+            << "element " << i << " (column " << i / 4 << ", row " << i % 4 << ")";
 }
 
 // The matrix applied to a point, in homogeneous coordinates.
@@ -58,9 +59,11 @@ TEST_F(Matrices, PerspectiveIsTheFrustumOfItsFieldOfView)
     glFrustum(-0.552285, 0.552285, -0.414214, 0.414214, 1.0, 100.0);
     ExpectNear(got, Current(GL_PROJECTION_MATRIX));
 
-    // gluPerspective's closed form: cot(fovy / 2) / aspect, cot(fovy / 2), -(f + n) / (f - n), -1, -2fn / (f - n).
+    // gluPerspective's closed form: cot(fovy / 2) / aspect, cot(fovy / 2), -(f + n) / (f - n), -1, -2fn / (f
+    // - n).
     const float cot = 1.0f / std::tan(22.5f * static_cast<float>(M_PI) / 180.0f);
-    ExpectNear(got, {cot * 0.75f, 0, 0, 0, 0, cot, 0, 0, 0, 0, -101.0f / 99.0f, -1, 0, 0, -200.0f / 99.0f, 0});
+    ExpectNear(got,
+               {cot * 0.75f, 0, 0, 0, 0, cot, 0, 0, 0, 0, -101.0f / 99.0f, -1, 0, 0, -200.0f / 99.0f, 0});
 }
 
 TEST_F(Matrices, PerspectiveMultipliesTheCurrentMatrix)
@@ -120,7 +123,8 @@ TEST_F(Matrices, LookAtPutsTheEyeAtTheOriginLookingDownMinusZ)
         EXPECT_GT(up[1], 0);
         // A rotation: the first three columns have unit length.
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(m[4 * c] * m[4 * c] + m[4 * c + 1] * m[4 * c + 1] + m[4 * c + 2] * m[4 * c + 2], 1, 1e-5f);
+            EXPECT_NEAR(m[4 * c] * m[4 * c] + m[4 * c + 1] * m[4 * c + 1] + m[4 * c + 2] * m[4 * c + 2], 1,
+                        1e-5f);
     }
 }
 
@@ -145,4 +149,4 @@ TEST_F(Matrices, DegenerateViewGivesNonNumbers)
     EXPECT_TRUE(anyNaN);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 class PackManagerTest : public TempDirTest {
-protected:
+  protected:
     void TearDown() override
     {
         pack.ClosePackFile();
@@ -146,7 +146,8 @@ TEST_F(PackManagerTest, CountAboveCapacityIsRefusedAndSixtyFourIsRead)
 
 TEST_F(PackManagerTest, FirstOfDuplicatesWinsAndCaseMatters)
 {
-    WriteFile("dup.pak", PackBytes(3, {{"same.tga", 2, 0}, {"same.tga", 3, 2}, {"Other.tga", 1, 5}}, ToBytes("ab123z")));
+    WriteFile("dup.pak",
+              PackBytes(3, {{"same.tga", 2, 0}, {"same.tga", 3, 2}, {"Other.tga", 1, 5}}, ToBytes("ab123z")));
     ASSERT_TRUE(pack.OpenPackFile("dup.pak"));
     EXPECT_EQ(Member("same.tga"), "ab");
     EXPECT_EQ(pack.GetIndexByName("same.tga"), 0);
@@ -321,4 +322,4 @@ TEST_F(PackManagerTest, ProcessPackFileRefusesWhatItCannotWriteWhole)
     EXPECT_EQ(Member("a.bin"), "0123456789");
 }
 
-}  // namespace
+} // namespace

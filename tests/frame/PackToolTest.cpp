@@ -7,11 +7,11 @@
 namespace {
 
 class PackTool : public TempDirTest {
-protected:
+  protected:
     int Run(const std::string& args)
     {
-        const std::string command = std::string(PELMO_BINARY_DIR "/tools/pack/pelmo_pack ") + args +
-                                    " >out.txt 2>err.txt </dev/null";
+        const std::string command =
+            std::string(PELMO_BINARY_DIR "/tools/pack/pelmo_pack ") + args + " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         const Bytes o = ReadFile("out.txt"), e = ReadFile("err.txt");
         out.assign(o.begin(), o.end());
@@ -29,8 +29,8 @@ TEST_F(PackTool, CreatesThePackAndListsItsMembers)
     WriteFile("b.bin", {});
     WriteFile("c.bin", ToBytes("abcde"));
     ASSERT_EQ(Run("create three.pak a.bin b.bin c.bin"), 0) << err;
-    EXPECT_EQ(ReadFile("three.pak"),
-              PackBytes(3, {{"a.bin", 10, 0}, {"b.bin", 0, 10}, {"c.bin", 5, 10}}, ToBytes("0123456789abcde")));
+    EXPECT_EQ(ReadFile("three.pak"), PackBytes(3, {{"a.bin", 10, 0}, {"b.bin", 0, 10}, {"c.bin", 5, 10}},
+                                               ToBytes("0123456789abcde")));
     EXPECT_EQ(Run("list three.pak"), 0) << err;
     EXPECT_EQ(out, "a.bin\t10\nb.bin\t0\nc.bin\t5\n");
     EXPECT_EQ(err, "");
@@ -49,7 +49,7 @@ TEST_F(PackTool, RefusesMembersItCouldNotPackWhole)
     WriteFile(std::string(32, 'n'), ToBytes("x"));
     WriteFile("locked.bin", ToBytes("secret"));
     ASSERT_EQ(chmod("locked.bin", 0), 0);
-    const bool canReadLocked = ReadFile("locked.bin").size() == 6;  // root reads it anyway
+    const bool canReadLocked = ReadFile("locked.bin").size() == 6; // root reads it anyway
     std::vector<std::string> bad = {"a.bin missing.bin", "a.bin folder", "a.bin " + std::string(32, 'n'),
                                     "a.bin a.bin"};
     if (!canReadLocked)
@@ -95,4 +95,4 @@ TEST_F(PackTool, UsageOnAnythingElse)
     EXPECT_EQ(ReadFile("out.pak"), PackBytes(0, {}, {}));
 }
 
-}  // namespace
+} // namespace

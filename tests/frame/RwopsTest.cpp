@@ -11,7 +11,7 @@ namespace {
 
 // A 20-byte file; the window is the 10 bytes "56789ABCDE" starting at file position 5.
 class Window : public TempDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
@@ -47,8 +47,9 @@ TEST_F(Window, SeeksAreClampedToTheWindow)
         int offset, whence, result;
     };
     const Case cases[] = {
-        {-5, SEEK_SET, 0}, {110, SEEK_SET, 10}, {0, SEEK_END, 10}, {-3, SEEK_END, 7}, {2, SEEK_CUR, 9},
-        {5, SEEK_CUR, 10}, {-100, SEEK_CUR, 0}, {4, SEEK_SET, 4},  {INT_MAX, SEEK_CUR, 10}, {INT_MIN, SEEK_END, 0},
+        {-5, SEEK_SET, 0},       {110, SEEK_SET, 10},    {0, SEEK_END, 10},   {-3, SEEK_END, 7},
+        {2, SEEK_CUR, 9},        {5, SEEK_CUR, 10},      {-100, SEEK_CUR, 0}, {4, SEEK_SET, 4},
+        {INT_MAX, SEEK_CUR, 10}, {INT_MIN, SEEK_END, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SDL_RWseek(rw, c.offset, c.whence), c.result) << c.offset << " from " << c.whence;
@@ -143,4 +144,4 @@ TEST_F(Window, CloseLeavesTheFileOpenUnlessAskedToCloseIt)
     EXPECT_EQ(errno, EBADF) << "autoclose must close the FILE";
 }
 
-}  // namespace
+} // namespace

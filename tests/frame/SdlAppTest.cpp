@@ -66,7 +66,7 @@ TEST(SDLApplicationCommandLine, OptionsInOrder)
 
 // An SDL mode list as SDL_ListModes hands it out: pointers to rectangles, ended by NULL.
 class ModeList {
-public:
+  public:
     explicit ModeList(const std::vector<std::pair<int, int>>& sizes)
     {
         for (const auto& s : sizes)
@@ -77,7 +77,7 @@ public:
     }
     SDL_Rect** get() { return pointers.data(); }
 
-private:
+  private:
     std::vector<SDL_Rect> rects;
     std::vector<SDL_Rect*> pointers;
 };
@@ -94,7 +94,8 @@ TEST(SDLApplicationModes, NearestByWidthPlusHeightDistanceFirstOfEquals)
     EXPECT_EQ(CSDLApplication::NearestMode(modes.get(), 100000, 100000), 0);
 
     ModeList tie({{800, 600}, {1000, 600}, {900, 500}});
-    EXPECT_EQ(CSDLApplication::NearestMode(tie.get(), 900, 600), 0) << "three at distance 100: the first listed";
+    EXPECT_EQ(CSDLApplication::NearestMode(tie.get(), 900, 600), 0)
+        << "three at distance 100: the first listed";
     ModeList empty({});
     EXPECT_EQ(CSDLApplication::NearestMode(empty.get(), 640, 480), -1);
     EXPECT_EQ(CSDLApplication::NearestMode(nullptr, 640, 480), -1);
@@ -116,7 +117,8 @@ std::string ModeText(SDL_Rect** modes)
 TEST(SDLApplicationModes, UsageListShowsTheFirstOfEachRunOfWidths)
 {
     ModeList modes({{1280, 1024}, {1280, 960}, {1024, 768}, {1024, 600}, {1280, 720}});
-    EXPECT_EQ(ModeText(modes.get()), "Available fullscreen resolutions:\n\t1280x1024\n\t1024x768\n\t1280x720\n");
+    EXPECT_EQ(ModeText(modes.get()),
+              "Available fullscreen resolutions:\n\t1280x1024\n\t1024x768\n\t1280x720\n");
     EXPECT_EQ(ModeText(nullptr), "No fullscreen modes available!\n");
     EXPECT_EQ(ModeText(kAnyMode), "");
 }
@@ -136,12 +138,12 @@ struct Outcome {
 
 // Runs the real game executable; the test's own X display is inherited.
 class GameExecutable : public TempDirTest {
-protected:
+  protected:
     Outcome Run(const std::string& args, const std::string& env = "")
     {
         // A sanitizer build's leak report of its suppressions would otherwise land in the captured stderr.
-        const std::string command = "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + env + " " + program +
-                                    " " + args + " >out.txt 2>err.txt </dev/null";
+        const std::string command = "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + env + " " +
+                                    program + " " + args + " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         Outcome o;
         o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -173,7 +175,8 @@ const std::string kUsageTail = "\n"
 
 TEST_F(GameExecutable, UsageTextAndModeListByteForByte)
 {
-    const std::string usage = program + ": [-h] [-l] [-w] [-s WxH[xD]] [-m n]\n" + kUsageTail + DisplayModes();
+    const std::string usage =
+        program + ": [-h] [-l] [-w] [-s WxH[xD]] [-m n]\n" + kUsageTail + DisplayModes();
     for (const char* args : {"-h", "-l -h -w", "-h -s 640x480 -w -m 4", "bogus -h"}) {
         SCOPED_TRACE(args);
         const Outcome o = Run(args);
@@ -241,12 +244,18 @@ TEST_F(GameExecutable, DisplayThatCannotOpenEndsWithSDLsTextAndCodeOne)
 
 // Records what the frame calls, and lets a test act inside chosen frames.
 class ProbeApp : public CSDLApplication {
-public:
+  public:
     using CSDLApplication::CSDLApplication;
 
     int OneTimeSceneInit() override { return Note("OneTimeSceneInit"), SDL_Delay(loadDelayMs), 0; }
-    int InitDeviceObjects() override { return Note(m_pScreen ? "InitDeviceObjects+screen" : "InitDeviceObjects"), 0; }
-    int RestoreDeviceObjects(bool lowRes) override { return Note(lowRes ? "Restore(low)" : "Restore(full)"), 0; }
+    int InitDeviceObjects() override
+    {
+        return Note(m_pScreen ? "InitDeviceObjects+screen" : "InitDeviceObjects"), 0;
+    }
+    int RestoreDeviceObjects(bool lowRes) override
+    {
+        return Note(lowRes ? "Restore(low)" : "Restore(full)"), 0;
+    }
     int InvalidateDeviceObjects() override { return Note("Invalidate"), 0; }
     int FrameMove() override
     {
@@ -315,7 +324,8 @@ TEST(SDLApplicationWindow, CreateOpensTheDisplayInOrder)
     ProbeApp app(5, kArgs);
     app.m_szCaption = "Frame Probe";
     EXPECT_TRUE(app.Create());
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"OneTimeSceneInit", "InitDeviceObjects+screen", "Restore(low)"}));
+    EXPECT_EQ(app.calls,
+              (std::vector<std::string>{"OneTimeSceneInit", "InitDeviceObjects+screen", "Restore(low)"}));
     ASSERT_NE(app.m_pScreen, nullptr);
     EXPECT_EQ(app.m_pScreen, SDL_GetVideoSurface());
     EXPECT_EQ(app.m_pScreen->w, 640);
@@ -424,8 +434,8 @@ TEST(SDLApplicationWindow, ResizeUnderX11SetsTheModeAndTheViewport)
             PushQuit();
     };
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"OneTimeSceneInit", "InitDeviceObjects+screen", "Restore(low)",
-                                                   "800x500"}))
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"OneTimeSceneInit", "InitDeviceObjects+screen",
+                                                   "Restore(low)", "800x500"}))
         << "no reload under x11, and the resize does not reach handleEvent";
     ASSERT_NE(app.m_pScreen, nullptr);
     EXPECT_EQ(app.m_pScreen, SDL_GetVideoSurface());
@@ -435,4 +445,4 @@ TEST(SDLApplicationWindow, ResizeUnderX11SetsTheModeAndTheViewport)
     EXPECT_EQ(Viewport(), (std::vector<int>{0, 0, 320, 240}));
 }
 
-}  // namespace
+} // namespace

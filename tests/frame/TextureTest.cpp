@@ -12,7 +12,7 @@ namespace {
 struct Texels {
     int w = 0;
     int h = 0;
-    std::vector<Rgba> pixels;  // top row first, as uploaded
+    std::vector<Rgba> pixels; // top row first, as uploaded
 };
 
 Texels ReadBack(unsigned texture)
@@ -137,7 +137,8 @@ TEST_F(TextureLoading, OddSizeHalvedLeavesLastRowAndColumnOut)
 TEST_F(TextureLoading, NearestSamplingWhenNotBothHalve)
 {
     // 4 x 2 at 2 x 2: only the width halves, so pixels are copied from (x * 4 / 2, y * 2 / 2).
-    const std::vector<Rgba> source = {kRed, kGreen, kBlue, kWhite, {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, kClear};
+    const std::vector<Rgba> source = {kRed,         kGreen,       kBlue,           kWhite,
+                                      {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, kClear};
     const Texels t = ReadBack(LoadMember(MakeTga(4, 2, source, 32, true, false), 2, 2));
     ASSERT_EQ(t.w, 2);
     ASSERT_EQ(t.h, 2);
@@ -156,7 +157,8 @@ TEST_F(TextureLoading, RequestedSizeEqualOrMissingKeepsPicture)
 {
     for (const auto& size : std::vector<std::pair<int, int>>{{3, 2}, {0, 256}, {256, 0}, {-1, -1}}) {
         SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
-        const Texels t = ReadBack(LoadMember(MakeTga(3, 2, kPicture, 32, false, false), size.first, size.second));
+        const Texels t =
+            ReadBack(LoadMember(MakeTga(3, 2, kPicture, 32, false, false), size.first, size.second));
         ASSERT_EQ(t.w, 3);
         ASSERT_EQ(t.h, 2);
         EXPECT_EQ(t.pixels, kPicture);
@@ -176,7 +178,8 @@ TEST_F(TextureLoading, PalettePictureIsConvertedAtOwnAndScaledSize)
     const Texels own = ReadBack(LoadMember(tga, 0, 0));
     ASSERT_EQ(own.w, 4);
     ASSERT_EQ(own.h, 2);
-    EXPECT_EQ(own.pixels, (std::vector<Rgba>{kRed, kGreen, kBlue, palette[3], palette[3], kBlue, kGreen, kRed}));
+    EXPECT_EQ(own.pixels,
+              (std::vector<Rgba>{kRed, kGreen, kBlue, palette[3], palette[3], kBlue, kGreen, kRed}));
 
     // Halved: each 2 x 2 block averaged from the palette's true colours.
     const Texels half = ReadBack(LoadMember(tga, 2, 1));
@@ -222,7 +225,8 @@ TEST_F(TextureLoading, SameMemberTwiceGivesTwoTextures)
 TEST_F(TextureLoading, FromMemoryAndFromAPackMember)
 {
     const Bytes tga = MakeTga(3, 2, kPicture, 32, false, true);
-    EXPECT_EQ(ReadBack(loadTextureFromMemory(tga.data(), static_cast<int>(tga.size()), 0, 0)).pixels, kPicture);
+    EXPECT_EQ(ReadBack(loadTextureFromMemory(tga.data(), static_cast<int>(tga.size()), 0, 0)).pixels,
+              kPicture);
     EXPECT_EQ(loadTextureFromMemory(nullptr, 10, 0, 0), 0u);
 
     WriteFile("first.tga", MakeTga(2, 1, {kBlue, kGreen}, 24, false, false));
@@ -236,7 +240,9 @@ TEST_F(TextureLoading, FromMemoryAndFromAPackMember)
     FILE* fp = pack->GetFPByName("pic.tga", true);
     const unsigned texture = loadTextureFromFP(fp, pack->GetSizeByName("pic.tga"), 0, 0);
     EXPECT_EQ(ReadBack(texture).pixels, kPicture);
-    EXPECT_EQ(loadTextureFromFP(pack->GetFPByName("absent.tga", true), pack->GetSizeByName("absent.tga"), 0, 0), 0u);
+    EXPECT_EQ(
+        loadTextureFromFP(pack->GetFPByName("absent.tga", true), pack->GetSizeByName("absent.tga"), 0, 0),
+        0u);
     fp = pack->GetFPByName("first.tga", true);
     EXPECT_EQ(ReadBack(loadTextureFromFP(fp, pack->GetSizeByName("first.tga"), 0, 0)).pixels,
               (std::vector<Rgba>{kBlue, kGreen}));
@@ -259,7 +265,8 @@ TEST_F(TextureLoading, ExtensionSearchTakesWholeWordsOnly)
 TEST_F(TextureLoading, VersionComparesMajorThenMinor)
 {
     int major = 0, minor = 0;
-    ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(glGetString(GL_VERSION)), "%d.%d", &major, &minor), 2);
+    ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(glGetString(GL_VERSION)), "%d.%d", &major, &minor),
+              2);
     EXPECT_TRUE(hasVersion(1, 2));
     EXPECT_TRUE(hasVersion(major, minor));
     EXPECT_TRUE(hasVersion(major - 1, minor + 50));
@@ -281,11 +288,15 @@ TEST_F(TextureLoading, FormatTableWithPackedPixelsAvailable)
     const Uint32 lo = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0x0000ff : 0xff0000;
     const Uint32 hi = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff0000 : 0x0000ff;
     const std::vector<FormatCase> cases = {
-        {32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000, true, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8},
+        {32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000, true, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+         GL_RGBA8},
         {32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0, true, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGB8},
-        {32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000, true, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8},
-        {32, 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff, true, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8},
-        {32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff, true, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8},
+        {32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000, true, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV,
+         GL_RGBA8},
+        {32, 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff, true, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8,
+         GL_RGBA8},
+        {32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff, true, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8,
+         GL_RGBA8},
         {32, 0xff000000, 0x00ff0000, 0x0000ff00, 0, true, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, GL_RGB8},
         {24, lo, 0x00ff00, hi, 0, true, GL_RGB, GL_UNSIGNED_BYTE, GL_RGB8},
         {24, hi, 0x00ff00, lo, 0, true, GL_BGR, GL_UNSIGNED_BYTE, GL_RGB8},
@@ -306,8 +317,8 @@ TEST_F(TextureLoading, FormatTableWithPackedPixelsAvailable)
         {12, 0xf00, 0x0f0, 0x00f, 0, false, 0, 0, 0},
     };
     for (const FormatCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bits << " bits " << std::hex << c.r << "/" << c.g << "/" << c.b << "/"
-                                        << c.a);
+        SCOPED_TRACE(testing::Message()
+                     << c.bits << " bits " << std::hex << c.r << "/" << c.g << "/" << c.b << "/" << c.a);
         SDL_PixelFormat format = {};
         format.BitsPerPixel = static_cast<Uint8>(c.bits);
         format.BytesPerPixel = static_cast<Uint8>((c.bits + 7) / 8);
@@ -335,4 +346,4 @@ TEST_F(TextureLoading, PaletteSurfaceNeverUploadsDirectly)
     SDL_FreeSurface(surface);
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ static bool CheckMember(char** names, int index)
 {
     const char* name = names[index];
     if (std::strlen(name) > kMaxName) {
-        std::fprintf(stderr, "pelmo_pack: member name \"%s\" is longer than %zu characters\n", name, kMaxName);
+        std::fprintf(stderr, "pelmo_pack: member name \"%s\" is longer than %zu characters\n", name,
+                     kMaxName);
         return false;
     }
     for (int i = 0; i < index; ++i)
