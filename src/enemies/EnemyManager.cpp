@@ -29,7 +29,6 @@ const int iRealType[9] = {0, 0, 0, 0, 0, 0, 0, 55, 58};
 
 namespace {
 
-const int iEmitterCount = 32;
 const int iEmitterPeriod = 100;      // steps between shots
 const float fEmitterReach = 1000.0f; // emitters farther from the reference x keep their timers
 const float fRemovalY = -256.0f;
@@ -138,8 +137,7 @@ void UpdateActors(std::list<Actor*>& actors, float refX)
 
 void FireEmitters(EnemyManager& manager, float refX)
 {
-    for (int i = 0; i < iEmitterCount; ++i) {
-        EnemyEmitter& emitter = manager.emitters[i];
+    for (EnemyEmitter& emitter : manager.emitters) {
         if (!emitter.bActive || !(fabsf(emitter.fX - refX) < fEmitterReach))
             continue;
         --emitter.iTimer;

@@ -243,3 +243,31 @@ TEST(HitEnemy, DamageTableAndTheSpikeException)
     EXPECT_EQ(EnemyManager::I.HitEnemy(51, &player), 0) << "no damage row";
     EXPECT_EQ(player.iHealth, 100);
 }
+
+// Each stompable kind placed with the player's feet level (64) in the middle of its box.
+TEST_F(Contact, StompPointsPerKind)
+{
+    struct Case {
+        int code;
+        int boxBottom;
+        int boxTop;
+        int points;
+    };
+    const Case cases[] = {{54, 12, 24, 50}, {55, 0, 20, 10}, {56, 0, 20, 10}, {57, 0, 28, 30},
+                          {58, 10, 22, 15}, {59, 2, 25, 40}, {60, 0, 20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EnemyManager::I.CleanUp();
+        NumberDraw::I.Clear();
+        const float y = 64.0f - static_cast<float>(c.boxBottom + c.boxTop) / 2.0f;
+        Actor* enemy = Place({{c.code, 100, y, 0, false}})[0];
+        player.SetXY(100.0f, 64.0f);
+        player.iState = 1;
+        player.iScore = 0;
+        EXPECT_EQ(EnemyManager::I.CheckCollision(&player), 5);
+        EXPECT_EQ(player.iScore, c.points);
+        EXPECT_TRUE(enemy->bDead);
+        EXPECT_EQ(enemy->fY, y - 24.0f);
+        EXPECT_EQ(FadeNumbers(), (std::vector<std::pair<int, bool>>{{c.points, false}}));
+    }
+}
