@@ -1,0 +1,31 @@
+// Pieces of drawing that several pictures share.
+#pragma once
+
+#include "Draw.h"
+
+// Pelmo's pose: hip angles of the two legs (radians, positive forward), how far each foot is lifted,
+// the arm angles, how far the body sinks and how deep he crouches (0 standing, 1 fully ducked).
+struct PelmoPose {
+    float legA = 0, legB = 0;
+    float liftA = 0, liftB = 0;
+    float armA = 0, armB = 0;
+    float bob = 0;
+    float crouch = 0;
+    bool happy = false; // closed, smiling eyes
+};
+
+// Draws Pelmo facing right into a 32 x 64 area whose top-left corner is (x, y); his soles rest on row
+// y + 60, three rows above the area's bottom, where the game puts the ground.
+void DrawPelmo(Image& art, const Sources& src, int x, int y, const PelmoPose& pose);
+// Pelmo's head alone, centred on (cx, cy).
+void DrawPelmoHead(Image& art, const Sources& src, float cx, float cy, bool happy);
+
+// Clears every row of img outside y0 to y1 (inclusive).
+void KeepRows(Image& img, int y0, int y1);
+
+// Sky, sun or moon, clouds, mountains and two ranges of hills over the whole image; the mountains
+// stand on the horizon row.
+void DrawLandscape(Image& art, const Sources& src, bool night, float horizon);
+
+// The text style of the menu's items: gold capitals, outlined, with a drop shadow.
+TextStyle MenuStyle(const Sources& src, int scale);

@@ -1,0 +1,156 @@
+// Whole scenes: the backgrounds behind the wheel by day and by night, and the victory picture.
+#include "Art.h"
+
+#include <cmath>
+
+static const float kPi = 3.14159265f;
+
+// A range of rounded hills whose tops follow a sum of waves across the width.
+static void Hills(Image& art, float base, float height, float phase, Rgba fill, Rgba shade, Rgba rim)
+{
+    for (int x = 0; x < art.Width(); ++x) {
+        const float t = x / static_cast<float>(art.Width());
+        const float top = base - height * (0.55f + 0.3f * std::sin(2 * kPi * (t * 2.0f + phase)) +
+                                           0.15f * std::sin(2 * kPi * (t * 5.0f + phase * 3)));
+        for (int y = static_cast<int>(top); y < art.Height(); ++y)
+            art.Set(x, y, y < top + 2 ? rim : (Hash(x / 2, y / 2, 41) < 0.08f ? shade : fill));
+    }
+}
+
+static void Mountains(Image& art, float base, Rgba fill, Rgba shade, Rgba snow)
+{
+    const int w = art.Width();
+    for (int i = 0; i < 4; ++i) {
+        const float cx = w * (0.12f + i * 0.27f), h = base * (0.42f + 0.12f * (i % 2));
+        const float half = w * 0.2f;
+        art.FillPolygon({{cx, base - h}, {cx + half, base}, {cx - half, base}}, shade);
+        art.FillPolygon({{cx, base - h}, {cx + half * 0.15f, base}, {cx - half, base}}, fill);
+        art.FillPolygon({{cx, base - h},
+                         {cx + half * 0.18f, base - h * 0.8f},
+                         {cx + half * 0.05f, base - h * 0.74f},
+                         {cx - half * 0.08f, base - h * 0.8f},
+                         {cx - half * 0.2f, base - h * 0.78f}},
+                        snow);
+    }
+}
+
+static void Cloud(Image& art, const Sources& src, float x, float y, float size, bool night)
+{
+    const Rgba c = night ? Night(src, src.Colour("cloud_shade")) : src.Colour("cloud");
+    const Rgba s = night ? Night(src, Scaled(src.Colour("cloud_shade"), 0.8f)) : src.Colour("cloud_shade");
+    const Ramp ramp{s, c, c};
+    Ball(art, x - size, y, size * 1.1f, size * 0.8f, ramp);
+    Ball(art, x + size, y + 1, size * 1.0f, size * 0.7f, ramp);
+    Ball(art, x, y - size * 0.4f, size * 1.3f, size * 1.0f, ramp);
+    art.FillRect(static_cast<int>(x - size * 1.8f), static_cast<int>(y + size * 0.4f),
+                 static_cast<int>(size * 3.6f), 2, s);
+}
+
+void DrawLandscape(Image& art, const Sources& src, bool night, float horizon)
+{
+    const int w = art.Width(), h = art.Height();
+    const auto look = [&](const char* name) {
+        return night ? Night(src, src.Colour(name)) : src.Colour(name);
+    };
+    if (night)
+        art.VerticalGradient(0, 0, w, h, src.Colour("sky_night_top"), src.Colour("sky_night_bot"), true);
+    else
+        art.VerticalGradient(0, 0, w, h, src.Colour("sky_day_top"), src.Colour("sky_day_bottom"), true);
+    if (night) {
+        for (int i = 0; i < w * h / 260; ++i) {
+            const int x = static_cast<int>(Hash(i, 3, 51) * w),
+                      y = static_cast<int>(Hash(i, 4, 51) * horizon);
+            art.Put(x, y, WithAlpha(src.Colour("star"), static_cast<uint8_t>(120 + Hash(i, 5, 51) * 135)));
+            if (i % 9 == 0) {
+                art.Put(x - 1, y, WithAlpha(src.Colour("star"), 120));
+                art.Put(x + 1, y, WithAlpha(src.Colour("star"), 120));
+                art.Put(x, y - 1, WithAlpha(src.Colour("star"), 120));
+                art.Put(x, y + 1, WithAlpha(src.Colour("star"), 120));
+            }
+        }
+        art.FillEllipse(w * 0.78f, h * 0.16f, w * 0.07f + 3, w * 0.07f + 3,
+                        WithAlpha(src.Colour("moon"), 60));
+        art.FillEllipse(w * 0.78f, h * 0.16f, w * 0.07f, w * 0.07f, src.Colour("moon"));
+        art.FillEllipse(w * 0.76f, h * 0.14f, w * 0.015f, w * 0.015f, src.Colour("moon_shade"));
+        art.FillEllipse(w * 0.8f, h * 0.19f, w * 0.02f, w * 0.017f, src.Colour("moon_shade"));
+    } else {
+        art.FillEllipse(w * 0.8f, h * 0.15f, w * 0.08f + 4, w * 0.08f + 4,
+                        WithAlpha(src.Colour("flower_yellow"), 70));
+        art.FillEllipse(w * 0.8f, h * 0.15f, w * 0.08f, w * 0.08f, src.Colour("flower_yellow"));
+        art.FillEllipse(w * 0.78f, h * 0.13f, w * 0.04f, w * 0.04f, src.Colour("gold_light"));
+    }
+    Cloud(art, src, w * 0.18f, h * 0.18f, w * 0.035f, night);
+    Cloud(art, src, w * 0.55f, h * 0.1f, w * 0.025f, night);
+    Cloud(art, src, w * 0.42f, h * 0.3f, w * 0.03f, night);
+    Mountains(art, horizon, look("mountain"), look("mountain_shade"), look("snow"));
+    Hills(art, horizon + h * 0.06f, h * 0.16f, 0.1f, look("hill_far"), look("hill_far_shade"),
+          Mix(look("hill_far"), src.Colour("white"), night ? 0.05f : 0.3f));
+    Hills(art, horizon + h * 0.22f, h * 0.18f, 0.6f, look("hill_near"), look("hill_near_shade"),
+          Mix(look("hill_near"), src.Colour("white"), night ? 0.05f : 0.3f));
+}
+
+static Image Background(const Sources& src, bool night)
+{
+    Image art(256, 256);
+    DrawLandscape(art, src, night, 150);
+    return art.Upscaled(2);
+}
+
+Image MakeBackgroundDayPicture(const Sources& src)
+{
+    return Background(src, false);
+}
+Image MakeBackgroundNightPicture(const Sources& src)
+{
+    return Background(src, true);
+}
+
+// The victory picture: Pelmo leaping for joy among coins, with the words of the end.
+Image MakeVictoryPicture(const Sources& src)
+{
+    Image art(240, 240);
+    DrawLandscape(art, src, false, 130);
+    const Ramp grass = MakeRamp(src, "grass");
+    art.FillRect(0, 196, 240, 44, src.Colour("dirt"));
+    art.FillRect(0, 192, 240, 6, grass.base);
+    art.FillRect(0, 191, 240, 1, src.Colour("outline"));
+    art.FillRect(0, 192, 240, 2, grass.light);
+    PelmoPose joy;
+    joy.happy = true;
+    joy.armA = 2.7f;
+    joy.armB = -2.6f;
+    joy.legA = 0.5f;
+    joy.liftA = 4;
+    joy.legB = -0.4f;
+    Image pelmo(32, 64);
+    DrawPelmo(pelmo, src, 0, 0, joy);
+    art.Blit(pelmo.Upscaled(2), 88, 50);
+    const Ramp gold = MakeRamp(src, "gold");
+    for (int i = 0; i < 6; ++i) {
+        const float x = 30 + i * 36 + (i % 2) * 6, y = 70 + (i % 3) * 22;
+        if (x > 80 && x < 160)
+            continue;
+        Image coin(20, 20);
+        Ball(coin, 10, 10, 7, 7, gold);
+        coin.FillRect(9, 6, 2, 8, gold.shade);
+        coin.Outline(src.Colour("outline"), 1, true);
+        art.Blit(coin, static_cast<int>(x) - 10, static_cast<int>(y) - 10);
+    }
+    TextStyle title;
+    title.scale = 3;
+    title.top = src.Colour("text_top");
+    title.bottom = src.Colour("text_bottom");
+    title.outline = src.Colour("outline");
+    title.shadow = WithAlpha(src.Colour("outline"), 120);
+    src.DrawTextCentred(art, 120, 14, src.Text("victory"), title);
+    TextStyle body = title;
+    body.scale = 1;
+    body.top = src.Colour("white");
+    body.bottom = src.Colour("text_alt_bot");
+    int y = 202;
+    for (const auto& line : src.Lines("victory_text")) {
+        src.DrawTextCentred(art, 120, y, line, body);
+        y += 11;
+    }
+    return art.Upscaled(2);
+}

@@ -1,0 +1,311 @@
+// The default pictures as the build packs them: every member present, decodable by SDL_image's TGA
+// loader, of its size, with alpha, and with content where the game draws from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_image.h"
+#include "frame/PackManager.h"
+
+namespace {
+
+struct Member {
+    const char* pack;
+    const char* name;
+    int width, height;
+};
+
+// Pictures halved by "-l" are twice their reduced size; the menu's fit its rectangles.
+const Member kMembers[] = {
+    {"Data1", "menu_bg_1.tga", 480, 480},   {"Data1", "menu_bg_2.tga", 480, 480},
+    {"Data1", "menu_1.tga", 300, 300},      {"Data1", "menu_2.tga", 300, 300},
+    {"Data1", "menu_3.tga", 300, 300},      {"Data1", "menu_options.tga", 256, 256},
+    {"Data1", "menu_level.tga", 160, 160},  {"Data2", "Numbers.tga", 256, 256},
+    {"Data2", "Numbers2.tga", 256, 256},    {"Data2", "Numbers3.tga", 256, 256},
+    {"Data3", "tiles_0_0.tga", 512, 512},   {"Data3", "tiles_1_0.tga", 512, 512},
+    {"Data3", "tiles_0_1.tga", 512, 512},   {"Data3", "tiles_0_2.tga", 512, 512},
+    {"Data4", "Enemy1.tga", 512, 512},      {"Data4", "Enemy2.tga", 128, 128},
+    {"Data4", "Enemy3.tga", 128, 128},      {"Data4", "Coins.tga", 128, 128},
+    {"Data4", "Signs.tga", 512, 512},       {"Data5", "life.tga", 128, 128},
+    {"Data5", "text.tga", 512, 512},        {"Data5", "VictoryScreen.tga", 480, 480},
+    {"Data5", "checkpoint.tga", 512, 512},  {"Data5", "background1.tga", 512, 512},
+    {"Data5", "background2.tga", 512, 512}, {"Data6", "player.tga", 512, 512},
+    {"Data6", "player2.tga", 512, 512},
+};
+
+// One decoded member, as RGBA per pixel.
+struct Picture {
+    int width = 0, height = 0, bits = 0;
+    bool hasAlpha = false;
+    std::vector<Uint8> rgba;
+
+    Uint8 Alpha(int x, int y) const { return rgba[4 * (static_cast<size_t>(y) * width + x) + 3]; }
+    bool SameColour(int x, int y, const Picture& other, int ox, int oy) const
+    {
+        const size_t a = 4 * (static_cast<size_t>(y) * width + x),
+                     b = 4 * (static_cast<size_t>(oy) * other.width + ox);
+        return std::equal(rgba.begin() + a, rgba.begin() + a + 4, other.rgba.begin() + b);
+    }
+    // Pixels of the rectangle [x0, x1) x [y0, y1) whose alpha is at least minAlpha.
+    int Count(int x0, int y0, int x1, int y1, int minAlpha) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += Alpha(x, y) >= minAlpha;
+        return n;
+    }
+    int Inked(int x0, int y0, int x1, int y1) const { return Count(x0, y0, x1, y1, 1); }
+    int Opaque(int x0, int y0, int x1, int y1) const { return Count(x0, y0, x1, y1, 255); }
+};
+
+bool Load(const char* pack, const char* name, Picture& out)
+{
+    PackManager* pm = PackManager::Instance();
+    const std::string path = std::string("Data/") + pack + ".pak";
+    if (!pm->OpenPackFile(path.c_str()))
+        return false;
+    const int size = pm->GetSizeByName(name);
+    const char* data = size > 0 ? pm->GetDataByName(name) : nullptr;
+    SDL_Surface* s = data ? IMG_LoadTGA_RW(SDL_RWFromConstMem(data, size)) : nullptr;
+    pm->ClosePackFile();
+    if (!s)
+        return false;
+    out.width = s->w;
+    out.height = s->h;
+    out.bits = s->format->BitsPerPixel;
+    out.hasAlpha = s->format->Amask != 0;
+    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p =
+                static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+            Uint32 v = 0;
+            std::memcpy(&v, p, s->format->BytesPerPixel);
+            Uint8* d = &out.rgba[4 * (static_cast<size_t>(y) * s->w + x)];
+            SDL_GetRGBA(v, s->format, d, d + 1, d + 2, d + 3);
+        }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+Picture Get(const char* name)
+{
+    for (const Member& m : kMembers)
+        if (std::string(m.name) == name) {
+            Picture p;
+            EXPECT_TRUE(Load(m.pack, m.name, p)) << name;
+            if (p.width != m.width || p.height != m.height)
+                ADD_FAILURE() << name << " is not " << m.width << "x" << m.height;
+            return p;
+        }
+    ADD_FAILURE() << name << " is not a member";
+    return Picture();
+}
+
+// A cell of a grid of cols x rows over the picture, in pixels.
+struct Cell {
+    int x0, y0, x1, y1;
+};
+Cell GridCell(const Picture& p, int cols, int rows, int col, int row)
+{
+    const int w = p.width / cols, h = p.height / rows;
+    return Cell{col * w, row * h, col * w + w, row * h + h};
+}
+
+} // namespace
+
+TEST(ArtPacks, EveryMemberDecodesAtItsSizeWithAlpha)
+{
+    for (const Member& m : kMembers) {
+        SCOPED_TRACE(m.name);
+        Picture p;
+        ASSERT_TRUE(Load(m.pack, m.name, p)) << "missing from " << m.pack << ".pak or undecodable";
+        EXPECT_EQ(m.width, p.width);
+        EXPECT_EQ(m.height, p.height);
+        EXPECT_EQ(32, p.bits);
+        EXPECT_TRUE(p.hasAlpha);
+        EXPECT_GT(p.Inked(0, 0, p.width, p.height), 0);
+    }
+}
+
+TEST(ArtPacks, EachPackHoldsItsPicturesOnly)
+{
+    for (const char* pack : {"Data1", "Data2", "Data3", "Data4", "Data5", "Data6"}) {
+        int expected = 0;
+        for (const Member& m : kMembers)
+            expected += std::string(m.pack) == pack;
+        ASSERT_TRUE(PackManager::Instance()->OpenPackFile((std::string("Data/") + pack + ".pak").c_str()))
+            << pack;
+        EXPECT_EQ(expected, PackManager::Instance()->GetFileAmount()) << pack;
+        PackManager::Instance()->ClosePackFile();
+    }
+}
+
+// Sprite cells are sampled without an inset, so each keeps a clear rim that the linear filter may
+// read across; and every cell the game shows has something in it.
+TEST(ArtSprites, CellsTheGameShowsAreFilledAndKeepAClearRim)
+{
+    struct Grid {
+        const char* name;
+        int cols, rows;
+        std::vector<int> cells; // the cells the game draws, numbered row by row
+    };
+    const Grid grids[] = {
+        {"Numbers.tga", 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15}},
+        {"Numbers2.tga", 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15}},
+        {"Numbers3.tga", 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15}},
+        {"player.tga", 4, 2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"player2.tga", 4, 2, {0, 1, 2}},
+        {"Enemy1.tga", 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"Enemy2.tga", 2, 2, {0}},
+        {"Enemy3.tga", 2, 2, {0, 1}},
+        {"Coins.tga", 2, 2, {0, 1, 2, 3}},
+        {"Signs.tga", 2, 2, {0, 2, 3}},
+    };
+    for (const Grid& g : grids) {
+        const Picture p = Get(g.name);
+        if (p.width == 0)
+            continue;
+        for (int c : g.cells) {
+            SCOPED_TRACE(std::string(g.name) + " cell " + std::to_string(c));
+            const Cell r = GridCell(p, g.cols, g.rows, c % g.cols, c / g.cols);
+            EXPECT_GT(p.Inked(r.x0, r.y0, r.x1, r.y1), (r.x1 - r.x0) * (r.y1 - r.y0) / 20);
+            const int inner = p.Inked(r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1);
+            EXPECT_EQ(inner, p.Inked(r.x0, r.y0, r.x1, r.y1)) << "ink on the cell's rim";
+        }
+    }
+}
+
+TEST(ArtSprites, DuckingSheetUsesItsTopRowOnly)
+{
+    const Picture p = Get("player2.tga");
+    ASSERT_EQ(512, p.width);
+    EXPECT_EQ(0, p.Inked(0, 256, 512, 512));
+    EXPECT_EQ(0, p.Inked(384, 0, 512, 256));
+}
+
+// The game draws the player 3 units below its position and 64 high from a 256-texel cell, so the soles
+// belong on texel row 244 of each cell and nothing below row 248.
+TEST(ArtSprites, PlayerStandsOnTheGroundLine)
+{
+    for (const char* name : {"player.tga", "player2.tga"}) {
+        const Picture p = Get(name);
+        ASSERT_EQ(512, p.height);
+        for (int c = 0; c < (std::string(name) == "player.tga" ? 8 : 3); ++c) {
+            SCOPED_TRACE(std::string(name) + " cell " + std::to_string(c));
+            const Cell r = GridCell(p, 4, 2, c % 4, c / 4);
+            EXPECT_GT(p.Inked(r.x0, r.y0 + 236, r.x1, r.y0 + 248), 0);
+            EXPECT_EQ(0, p.Inked(r.x0, r.y0 + 248, r.x1, r.y1));
+        }
+    }
+}
+
+TEST(ArtSprites, SpikeFillsTheRightHalfBelowItsMargin)
+{
+    const Picture p = Get("Enemy2.tga");
+    ASSERT_EQ(128, p.width);
+    // the game starts the spike 0.02 of the height down: nothing may be cut off above that
+    EXPECT_EQ(0, p.Inked(64, 0, 128, 3));
+    EXPECT_GT(p.Inked(64, 3, 128, 64), 64 * 61 / 10);
+    EXPECT_GT(p.Inked(64, 64, 128, 128), 64 * 64 / 3);
+}
+
+TEST(ArtTiles, GroundIsPaintedToTheCellEdgesAndPlatformsToTheirTop)
+{
+    const Picture p = Get("tiles_0_1.tga");
+    ASSERT_EQ(512, p.width);
+    for (int code = 1; code <= 15; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        const Cell r = GridCell(p, 8, 8, code % 8, code / 8);
+        if (code == 7) // the underside of the earth ends in the cell
+            EXPECT_EQ(64 * 40, p.Opaque(r.x0, r.y0, r.x1, r.y0 + 40));
+        else
+            EXPECT_EQ(64 * 64, p.Opaque(r.x0, r.y0, r.x1, r.y1));
+    }
+    // the middle pieces of the one-way platforms join along the cell's top edge
+    for (int code : {16, 17, 24, 28, 32, 36}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        const Cell r = GridCell(p, 8, 8, code % 8, code / 8);
+        EXPECT_EQ(64, p.Opaque(r.x0, r.y0, r.x1, r.y0 + 1));
+        EXPECT_LT(p.Inked(r.x0, r.y0 + 32, r.x1, r.y1), 64 * 32 / 4);
+    }
+    const Cell water = GridCell(p, 8, 8, 54 % 8, 54 / 8);
+    EXPECT_EQ(64 * 64, p.Inked(water.x0, water.y0, water.x1, water.y1));
+    EXPECT_EQ(0, p.Opaque(water.x0, water.y0, water.x1, water.y1)) << "water should be see-through";
+}
+
+TEST(ArtTiles, EmittersAndDistantSceneryArePresentByDayAndByNight)
+{
+    const Picture front = Get("tiles_0_2.tga");
+    for (int code : {7, 8}) {
+        const Cell r = GridCell(front, 8, 8, code % 8, code / 8);
+        EXPECT_GT(front.Inked(r.x0, r.y0, r.x1, r.y1), 64 * 64 / 3) << "emitter " << code;
+    }
+    const Picture day = Get("tiles_0_0.tga"), night = Get("tiles_1_0.tga");
+    ASSERT_EQ(512, day.width);
+    ASSERT_EQ(512, night.width);
+    int different = 0;
+    for (int code = 1; code <= 12; ++code) {
+        const Cell r = GridCell(day, 8, 8, code % 8, code / 8);
+        EXPECT_GT(day.Inked(r.x0, r.y0, r.x1, r.y1), 0) << "day code " << code;
+        EXPECT_GT(night.Inked(r.x0, r.y0, r.x1, r.y1), 0) << "night code " << code;
+        different += !day.SameColour(r.x0 + 32, r.y1 - 2, night, r.x0 + 32, r.y1 - 2);
+    }
+    EXPECT_GT(different, 6) << "the night look should differ from the day look";
+}
+
+TEST(ArtScreens, FullScreenPicturesAreOpaqueAndTheMenuHalvesMeet)
+{
+    for (const char* name : {"background1.tga", "background2.tga", "VictoryScreen.tga", "menu_bg_1.tga",
+                             "menu_bg_2.tga", "menu_1.tga", "menu_2.tga", "menu_3.tga"}) {
+        const Picture p = Get(name);
+        EXPECT_EQ(p.width * p.height, p.Opaque(0, 0, p.width, p.height)) << name;
+    }
+    // menu_bg_1 is drawn over menu_bg_2 from x 160 to 480 of the screen: the two must agree there
+    const Picture left = Get("menu_bg_1.tga"), right = Get("menu_bg_2.tga");
+    ASSERT_EQ(480, left.width);
+    ASSERT_EQ(480, right.width);
+    int mismatched = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x)
+            mismatched += !left.SameColour(160 + x, y, right, x, y);
+    EXPECT_EQ(0, mismatched);
+}
+
+TEST(ArtScreens, TextsFillTheirHalvesAndStripsFitTheirRectangles)
+{
+    const Picture text = Get("text.tga");
+    ASSERT_EQ(512, text.height);
+    EXPECT_GT(text.Inked(0, 0, 512, 256), 512 * 256 / 20) << "level completed";
+    EXPECT_GT(text.Inked(0, 256, 512, 512), 512 * 256 / 20) << "game over";
+
+    // items 0, 1 and 3 are drawn from the left three quarters of their strips, item 2 from all of it
+    const Picture items = Get("menu_options.tga");
+    ASSERT_EQ(256, items.width);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_GT(items.Inked(0, 64 * i, 256, 64 * i + 63), 300);
+        if (i != 2) {
+            EXPECT_EQ(0, items.Inked(192, 64 * i, 256, 64 * i + 64));
+        }
+        EXPECT_EQ(0, items.Inked(0, 64 * i + 63, 256, 64 * i + 64)) << "the strip is drawn 63 high";
+    }
+    const Picture levels = Get("menu_level.tga");
+    ASSERT_EQ(160, levels.height);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(levels.Inked(0, 40 * i, 160, 40 * i + 40), 300) << "level entry " << i;
+
+    // the life icons are drawn 48 wide but 24 apart: the head keeps to the middle
+    const Picture life = Get("life.tga");
+    ASSERT_EQ(128, life.width);
+    EXPECT_GT(life.Inked(32, 32, 96, 96), 64 * 64 / 2);
+    const Picture banner = Get("checkpoint.tga");
+    EXPECT_GT(banner.Inked(0, 160, 512, 352), 512 * 192 / 2);
+}
