@@ -46,7 +46,7 @@ mean() {
 
 # Root-mean-square difference 0 to 1 of two pictures of the same size.
 rmse() {
-  "$compare" -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+  { "$compare" -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 
 # The bytes of a pack member: a count, then 44-byte entries (name, size, location), then the data.
@@ -120,7 +120,7 @@ if less_than "$menu_mean" 0.8; then
 fi
 if [ -e Data/Data1.pak ] || [ -e Data/Data5.pak ]; then
   d=$(rmse menu.png play.png)
-  less_than 0.1 "$d" && fail "play looks like the menu (rmse $d)"
+  if less_than "$d" 0.1; then fail "play looks like the menu (rmse $d)"; fi
 fi
 
 # Escape leaves play: the stored data is saved and the menu comes back.
