@@ -10,7 +10,8 @@ targets=(pack level stored image)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPELMO_FUZZ=ON -DPELMO_BUILD_DATA=OFF
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_seeds "${targets[@]/#/fuzz_}"
 
-work=build-fuzz/run
+# Absolute: each target moves into a scratch directory of its own once it runs.
+work=$root/build-fuzz/run
 rm -rf "$work/seeds"
 mkdir -p "$work"
 build-fuzz/tests/fuzz/fuzz_seeds "$root/build/Data" "$work/seeds"
@@ -20,8 +21,8 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/corpus-$t"
   case $t in stored) len=256 ;; level) len=200000 ;; *) len=70000 ;; esac
-  (cd "$work" && SDL_AUDIODRIVER=dummy "../tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=$len \
-     -timeout=10 -print_final_stats=1 "corpus-$t" "seeds/$t" > "fuzz-$t.log" 2>&1) &
+  (cd "$work" && SDL_AUDIODRIVER=dummy "$root/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=$len \
+     -timeout=10 -print_final_stats=1 "$work/corpus-$t" "$work/seeds/$t" > "$work/fuzz-$t.log" 2>&1) &
   pids+=($!)
 done
 status=0
