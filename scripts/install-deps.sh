@@ -7,7 +7,7 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libvorbis-dev libogg-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libx11-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick vorbis-tools
 )

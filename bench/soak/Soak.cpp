@@ -1,0 +1,410 @@
+// Long-run soak of the real game: an hour of game time (180000 steps) on every level, the player idle at its
+// start point and again walking back and forth, sampling the number of actors, the step time and the
+// process's memory at intervals.
+//
+// Each level and mode runs in a child process of its own, so its memory figure is its own; --jobs of them
+// run at once. Deaths do not stop a run: the game reloads the level's actors and respawns the player, and
+// the soak tops the lives up so that no game-over screen ends the play. Reaching the exit restarts the level
+// (counted). Run from the build directory (where Data/ is) under Xvfb:
+//     xvfb-run -a -s '-screen 0 1024x768x24 -noreset' ./bench/soak/pelmo_soak --csv soak.csv
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "BenchSupport.h"
+#include "enemies/EnemyManager.h"
+#include "game/GameDriver.h"
+#include "world/Player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int STEPS_PER_MINUTE = 3000; // of 0.02 s
+const int WALK_LEG_STEPS = 250;    // each way: 1000 units, about 31 tiles, at the walking speed
+const int HOP_PERIOD_STEPS = 60;   // a short hop now and then to get over low steps
+const int HOP_HOLD_STEPS = 8;
+const int LIVES = 3;
+
+enum Mode { MODE_IDLE, MODE_WALK };
+const char* const MODE_NAMES[] = {"idle", "walk"};
+
+struct Options {
+    int steps = 180000;
+    int every = STEPS_PER_MINUTE;
+    int jobs = 4;
+    bool keepHealth = false;
+    std::vector<int> levels; // empty: every level in Data/Levels.pak
+    std::vector<Mode> modes = {MODE_IDLE, MODE_WALK};
+    std::string csv;
+};
+
+// One sample, at the end of an interval (step 0: right after the level's load).
+struct Sample {
+    int level = 0;
+    int mode = 0;
+    int step = 0;
+    size_t actors = 0;
+    double meanUs = 0.0; // step time over the interval
+    double maxUs = 0.0;
+    long rssKb = 0;
+    int deaths = 0; // so far in the run
+    int exits = 0;
+};
+
+long ResidentKb()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    long kb = -1;
+    char line[256];
+    while (f && std::fgets(line, sizeof(line), f)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            kb = std::atol(line + 6);
+    }
+    if (f)
+        std::fclose(f);
+    return kb;
+}
+
+unsigned WalkKeys(int step)
+{
+    unsigned keys = (step / WALK_LEG_STEPS) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
+    if (step % HOP_PERIOD_STEPS < HOP_HOLD_STEPS)
+        keys |= KEY_UP;
+    return keys;
+}
+
+void WriteSample(FILE* out, const Sample& s)
+{
+    std::fprintf(out, "%d,%s,%d,%.2f,%zu,%.2f,%.1f,%ld,%d,%d\n", s.level, MODE_NAMES[s.mode], s.step,
+                 s.step / static_cast<double>(STEPS_PER_MINUTE), s.actors, s.meanUs, s.maxUs, s.rssKb,
+                 s.deaths, s.exits);
+}
+
+bool ReadSample(const char* line, Sample& s)
+{
+    char mode[16] = {};
+    double minutes = 0.0;
+    if (std::sscanf(line, "%d,%15[^,],%d,%lf,%zu,%lf,%lf,%ld,%d,%d", &s.level, mode, &s.step, &minutes,
+                    &s.actors, &s.meanUs, &s.maxUs, &s.rssKb, &s.deaths, &s.exits) != 10)
+        return false;
+    s.mode = std::strcmp(mode, MODE_NAMES[MODE_WALK]) == 0 ? MODE_WALK : MODE_IDLE;
+    return true;
+}
+
+// The run of one level and mode, in a child process: samples to out.
+void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
+{
+    GameDriver game;
+    Player& player = Player::I;
+    game.StartLevel(level, true);
+    Sample sample;
+    sample.level = level;
+    sample.mode = mode;
+    sample.actors = EnemyManager::I.actors.size();
+    sample.rssKb = ResidentKb();
+    WriteSample(out, sample);
+
+    double sumUs = 0.0;
+    for (int step = 1; step <= options.steps; ++step) {
+        // No game over: a death still reloads the actors and respawns the player.
+        player.iLives = LIVES;
+        if (options.keepHealth)
+            player.iHealth = 100;
+        const Clock::time_point start = Clock::now();
+        game.Step(mode == MODE_WALK ? WalkKeys(step) : 0);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        sumUs += us;
+        sample.maxUs = std::max(sample.maxUs, us);
+        if (player.iLives < LIVES)
+            ++sample.deaths;
+        if (iNextState == NEXT_LEVEL_COMPLETED || iNextState == NEXT_VICTORY || iGameState != STATE_PLAY) {
+            ++sample.exits;
+            game.StartLevel(level, true);
+        }
+        if (step % options.every == 0 || step == options.steps) {
+            const int interval = step % options.every == 0 ? options.every : step % options.every;
+            sample.step = step;
+            sample.actors = EnemyManager::I.actors.size();
+            sample.meanUs = sumUs / interval;
+            sample.rssKb = ResidentKb();
+            WriteSample(out, sample);
+            std::fflush(out);
+            sumUs = 0.0;
+            sample.maxUs = 0.0;
+        }
+    }
+}
+
+struct Run {
+    int level = 0;
+    Mode mode = MODE_IDLE;
+    std::string file;
+    pid_t pid = 0;
+    std::vector<Sample> samples;
+};
+
+void StartRun(const Options& options, Run& run)
+{
+    std::fflush(nullptr);
+    run.pid = fork();
+    if (run.pid == 0) {
+        FILE* out = std::fopen(run.file.c_str(), "w");
+        if (!out)
+            _exit(2);
+        SoakLevel(options, run.level, run.mode, out);
+        std::fclose(out);
+        std::exit(0); // SDL shuts down at exit
+    }
+}
+
+void CollectRun(Run& run)
+{
+    FILE* in = std::fopen(run.file.c_str(), "r");
+    char line[256];
+    Sample s;
+    while (in && std::fgets(line, sizeof(line), in)) {
+        if (ReadSample(line, s))
+            run.samples.push_back(s);
+    }
+    if (in)
+        std::fclose(in);
+    unlink(run.file.c_str());
+}
+
+// Children run at most options.jobs at a time; each writes its samples to a file of its own.
+void RunAll(const Options& options, std::vector<Run>& runs)
+{
+    size_t next = 0;
+    int running = 0;
+    while (next < runs.size() || running > 0) {
+        if (next < runs.size() && running < options.jobs) {
+            StartRun(options, runs[next++]);
+            ++running;
+            continue;
+        }
+        int status = 0;
+        const pid_t done = wait(&status);
+        if (done < 0)
+            break;
+        --running;
+        for (Run& run : runs) {
+            if (run.pid == done) {
+                CollectRun(run);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    std::fprintf(stderr, "pelmo_soak: level %d %s ended with status %d after %zu samples\n",
+                                 run.level, MODE_NAMES[run.mode], status, run.samples.size());
+            }
+        }
+    }
+}
+
+double Mean(const std::vector<Sample>& samples, size_t from, size_t to, bool rss)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += rss ? samples[i].rssKb : static_cast<double>(samples[i].actors);
+    return to > from ? sum / (to - from) : 0.0;
+}
+
+// The sample at the given minute, or the last one before it.
+const Sample& At(const std::vector<Sample>& samples, double minutes)
+{
+    size_t best = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].step <= minutes * STEPS_PER_MINUTE)
+            best = i;
+    }
+    return samples[best];
+}
+
+// Growth: the last quarter of the run against its second quarter, so start-up is left out and steady
+// fluctuation (spawn, fall away) does not count.
+std::string Verdict(const std::vector<Sample>& samples)
+{
+    const size_t n = samples.size();
+    if (n < 8)
+        return "short";
+    const double actors2 = Mean(samples, n / 4, n / 2, false);
+    const double actors4 = Mean(samples, 3 * n / 4, n, false);
+    const double rss2 = Mean(samples, n / 4, n / 2, true);
+    const double rss4 = Mean(samples, 3 * n / 4, n, true);
+    std::string verdict = actors4 > actors2 + std::max(3.0, 0.1 * actors2) ? "ACTORS GROW" : "flat";
+    if (rss4 > rss2 + 1024.0)
+        verdict += ", RSS GROWS";
+    return verdict;
+}
+
+void PrintTable(const Options& options, const std::vector<Run>& runs)
+{
+    std::printf("%d steps a run (%.0f min of game time), samples every %d steps%s\n", options.steps,
+                options.steps / static_cast<double>(STEPS_PER_MINUTE), options.every,
+                options.keepHealth ? ", health kept at 100" : "");
+    std::printf("%5s %4s | %5s %5s %5s %5s %5s %5s %5s | %7s %7s | %7s %7s | %6s %5s | %s\n", "level", "mode",
+                "load", "1m", "5m", "15m", "30m", "60m", "max", "RSS1 MB", "RSS60", "mean us", "max ms",
+                "deaths", "exits", "verdict");
+    for (const Run& run : runs) {
+        const std::vector<Sample>& s = run.samples;
+        if (s.empty()) {
+            std::printf("%5d %4s | no samples\n", run.level, MODE_NAMES[run.mode]);
+            continue;
+        }
+        size_t most = 0;
+        double meanUs = 0.0;
+        double maxUs = 0.0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            most = std::max(most, s[i].actors);
+            meanUs += s[i].meanUs / static_cast<double>(s.size() - 1);
+            maxUs = std::max(maxUs, s[i].maxUs);
+        }
+        std::printf(
+            "%5d %4s | %5zu %5zu %5zu %5zu %5zu %5zu %5zu | %7.1f %7.1f | %7.1f %7.2f | %6d %5d | %s\n",
+            run.level, MODE_NAMES[run.mode], s.front().actors, At(s, 1).actors, At(s, 5).actors,
+            At(s, 15).actors, At(s, 30).actors, At(s, 60).actors, most, At(s, 1).rssKb / 1024.0,
+            s.back().rssKb / 1024.0, meanUs, maxUs / 1e3, s.back().deaths, s.back().exits,
+            Verdict(s).c_str());
+    }
+}
+
+bool WriteCsv(const std::string& path, const std::vector<Run>& runs)
+{
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out)
+        return false;
+    std::fprintf(out, "level,mode,step,minutes,actors,step_mean_us,step_max_us,rss_kb,deaths,exits\n");
+    for (const Run& run : runs) {
+        for (const Sample& s : run.samples)
+            WriteSample(out, s);
+    }
+    return std::fclose(out) == 0;
+}
+
+// "3", "0-15" or "2,5,7-9".
+bool ParseLevels(const char* text, std::vector<int>& levels)
+{
+    std::string list(text);
+    size_t pos = 0;
+    while (pos < list.size()) {
+        const size_t comma = std::min(list.find(',', pos), list.size());
+        const std::string item = list.substr(pos, comma - pos);
+        int first = 0;
+        int last = 0;
+        const int n = std::sscanf(item.c_str(), "%d-%d", &first, &last);
+        if (n < 1)
+            return false;
+        if (n == 1)
+            last = first;
+        for (int level = first; level <= last; ++level) {
+            if (level < 0 || level >= LEVEL_COUNT)
+                return false;
+            levels.push_back(level);
+        }
+        pos = comma + 1;
+    }
+    return !levels.empty();
+}
+
+void Usage()
+{
+    std::printf("usage: pelmo_soak [--steps N] [--every N] [--levels 0-15] [--modes idle,walk] [--jobs N]\n"
+                "                  [--keep-health] [--csv FILE]\n"
+                "  --steps N      steps of 0.02 s per run (180000 = one hour of game time)\n"
+                "  --every N      steps between samples (3000 = one minute)\n"
+                "  --levels LIST  levels to run, e.g. 3 or 0-15 or 2,5,7-9 (default: every level present)\n"
+                "  --modes LIST   idle (no key held), walk (right and left 250 steps each, hops), or both\n"
+                "  --jobs N       runs at once, each in a process of its own (default 4)\n"
+                "  --keep-health  hold the player's health at 100, so no enemy kills it\n"
+                "  --csv FILE     also write every sample\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--keep-health") {
+            options.keepHealth = true;
+            continue;
+        }
+        if (!value)
+            return false;
+        ++i;
+        if (arg == "--steps")
+            options.steps = std::atoi(value);
+        else if (arg == "--every")
+            options.every = std::atoi(value);
+        else if (arg == "--jobs")
+            options.jobs = std::atoi(value);
+        else if (arg == "--csv")
+            options.csv = value;
+        else if (arg == "--levels") {
+            if (!ParseLevels(value, options.levels))
+                return false;
+        } else if (arg == "--modes") {
+            options.modes.clear();
+            const std::string modes = value;
+            if (modes.find("idle") != std::string::npos)
+                options.modes.push_back(MODE_IDLE);
+            if (modes.find("walk") != std::string::npos)
+                options.modes.push_back(MODE_WALK);
+        } else
+            return false;
+    }
+    return options.steps > 0 && options.every > 0 && options.jobs > 0 && !options.modes.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    // The CSV path is taken from where the soak was started, before it may move to the build directory.
+    char cwd[4096] = {};
+    if (!options.csv.empty() && options.csv[0] != '/' && getcwd(cwd, sizeof(cwd)))
+        options.csv = std::string(cwd) + "/" + options.csv;
+    if (!EnterDataDirectory()) {
+        std::fprintf(stderr, "pelmo_soak: no Data/Levels.pak here nor in the build directory\n");
+        return 1;
+    }
+    const std::vector<int> present = PresentLevels();
+    if (options.levels.empty())
+        options.levels = present;
+    std::vector<Run> runs;
+    char dir[] = "/tmp/pelmo-soak-XXXXXX";
+    if (!mkdtemp(dir)) {
+        std::fprintf(stderr, "pelmo_soak: cannot make a directory for the samples\n");
+        return 1;
+    }
+    for (int level : options.levels) {
+        if (std::find(present.begin(), present.end(), level) == present.end()) {
+            std::printf("level %d is not in Data/Levels.pak\n", level);
+            continue;
+        }
+        for (Mode mode : options.modes) {
+            const std::string file =
+                std::string(dir) + "/L" + std::to_string(level) + MODE_NAMES[mode] + ".csv";
+            Run run;
+            run.level = level;
+            run.mode = mode;
+            run.file = file;
+            runs.push_back(run);
+        }
+    }
+    RunAll(options, runs);
+    rmdir(dir);
+    PrintTable(options, runs);
+    if (!options.csv.empty() && !WriteCsv(options.csv, runs)) {
+        std::fprintf(stderr, "pelmo_soak: cannot write %s\n", options.csv.c_str());
+        return 1;
+    }
+    return 0;
+}
