@@ -51,6 +51,7 @@ struct Sample {
     int step = 0;
     size_t actors = 0;
     double meanUs = 0.0; // step time over the interval
+    double p99Us = 0.0;
     double maxUs = 0.0;
     long rssKb = 0;
     int deaths = 0; // so far in the run
@@ -81,20 +82,35 @@ unsigned WalkKeys(int step)
 
 void WriteSample(FILE* out, const Sample& s)
 {
-    std::fprintf(out, "%d,%s,%d,%.2f,%zu,%.2f,%.1f,%ld,%d,%d\n", s.level, MODE_NAMES[s.mode], s.step,
-                 s.step / static_cast<double>(STEPS_PER_MINUTE), s.actors, s.meanUs, s.maxUs, s.rssKb,
-                 s.deaths, s.exits);
+    std::fprintf(out, "%d,%s,%d,%.2f,%zu,%.2f,%.1f,%.1f,%ld,%d,%d\n", s.level, MODE_NAMES[s.mode], s.step,
+                 s.step / static_cast<double>(STEPS_PER_MINUTE), s.actors, s.meanUs, s.p99Us, s.maxUs,
+                 s.rssKb, s.deaths, s.exits);
 }
 
 bool ReadSample(const char* line, Sample& s)
 {
     char mode[16] = {};
     double minutes = 0.0;
-    if (std::sscanf(line, "%d,%15[^,],%d,%lf,%zu,%lf,%lf,%ld,%d,%d", &s.level, mode, &s.step, &minutes,
-                    &s.actors, &s.meanUs, &s.maxUs, &s.rssKb, &s.deaths, &s.exits) != 10)
+    if (std::sscanf(line, "%d,%15[^,],%d,%lf,%zu,%lf,%lf,%lf,%ld,%d,%d", &s.level, mode, &s.step, &minutes,
+                    &s.actors, &s.meanUs, &s.p99Us, &s.maxUs, &s.rssKb, &s.deaths, &s.exits) != 11)
         return false;
     s.mode = std::strcmp(mode, MODE_NAMES[MODE_WALK]) == 0 ? MODE_WALK : MODE_IDLE;
     return true;
+}
+
+// Mean, 99th percentile and maximum of an interval's step times; reorders them.
+void SummariseSteps(std::vector<double>& us, Sample& sample)
+{
+    if (us.empty())
+        return;
+    double sum = 0.0;
+    for (double t : us)
+        sum += t;
+    sample.meanUs = sum / static_cast<double>(us.size());
+    const size_t p99 = us.size() * 99 / 100;
+    std::nth_element(us.begin(), us.begin() + static_cast<long>(p99), us.end());
+    sample.p99Us = us[p99];
+    sample.maxUs = *std::max_element(us.begin(), us.end());
 }
 
 // The run of one level and mode, in a child process: samples to out.
@@ -110,7 +126,8 @@ void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
     sample.rssKb = ResidentKb();
     WriteSample(out, sample);
 
-    double sumUs = 0.0;
+    std::vector<double> stepUs; // of the current interval
+    stepUs.reserve(static_cast<size_t>(options.every));
     for (int step = 1; step <= options.steps; ++step) {
         // No game over: a death still reloads the actors and respawns the player.
         player.iLives = LIVES;
@@ -118,9 +135,7 @@ void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
             player.iHealth = 100;
         const Clock::time_point start = Clock::now();
         game.Step(mode == MODE_WALK ? WalkKeys(step) : 0);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        sumUs += us;
-        sample.maxUs = std::max(sample.maxUs, us);
+        stepUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (player.iLives < LIVES)
             ++sample.deaths;
         if (iNextState == NEXT_LEVEL_COMPLETED || iNextState == NEXT_VICTORY || iGameState != STATE_PLAY) {
@@ -128,15 +143,13 @@ void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
             game.StartLevel(level, true);
         }
         if (step % options.every == 0 || step == options.steps) {
-            const int interval = step % options.every == 0 ? options.every : step % options.every;
             sample.step = step;
             sample.actors = EnemyManager::I.actors.size();
-            sample.meanUs = sumUs / interval;
+            SummariseSteps(stepUs, sample);
             sample.rssKb = ResidentKb();
             WriteSample(out, sample);
             std::fflush(out);
-            sumUs = 0.0;
-            sample.maxUs = 0.0;
+            stepUs.clear();
         }
     }
 }
@@ -245,30 +258,34 @@ void PrintTable(const Options& options, const std::vector<Run>& runs)
     std::printf("%d steps a run (%.0f min of game time), samples every %d steps%s\n", options.steps,
                 options.steps / static_cast<double>(STEPS_PER_MINUTE), options.every,
                 options.keepHealth ? ", health kept at 100" : "");
-    std::printf("%5s %4s | %5s %5s %5s %5s %5s %5s %5s | %7s %7s | %7s %7s | %6s %5s | %s\n", "level", "mode",
-                "load", "1m", "5m", "15m", "30m", "60m", "max", "RSS1 MB", "RSS60", "mean us", "max ms",
-                "deaths", "exits", "verdict");
+    std::printf("%5s %4s | %5s %5s %5s %5s %5s %5s %5s | %7s %7s | %7s %7s %7s | %6s %5s | %s\n", "level",
+                "mode", "load", "1m", "5m", "15m", "30m", "end", "max", "RSS1 MB", "RSSend", "mean us",
+                "p99 us", "max ms", "deaths", "exits", "verdict");
     for (const Run& run : runs) {
         const std::vector<Sample>& s = run.samples;
-        if (s.empty()) {
+        if (s.size() < 2) {
             std::printf("%5d %4s | no samples\n", run.level, MODE_NAMES[run.mode]);
             continue;
         }
         size_t most = 0;
         double meanUs = 0.0;
+        double p99Us = 0.0;
         double maxUs = 0.0;
         for (size_t i = 1; i < s.size(); ++i) {
             most = std::max(most, s[i].actors);
             meanUs += s[i].meanUs / static_cast<double>(s.size() - 1);
+            p99Us = std::max(p99Us, s[i].p99Us);
             maxUs = std::max(maxUs, s[i].maxUs);
         }
         std::printf(
-            "%5d %4s | %5zu %5zu %5zu %5zu %5zu %5zu %5zu | %7.1f %7.1f | %7.1f %7.2f | %6d %5d | %s\n",
+            "%5d %4s | %5zu %5zu %5zu %5zu %5zu %5zu %5zu | %7.1f %7.1f | %7.1f %7.1f %7.2f | %6d %5d | %s\n",
             run.level, MODE_NAMES[run.mode], s.front().actors, At(s, 1).actors, At(s, 5).actors,
-            At(s, 15).actors, At(s, 30).actors, At(s, 60).actors, most, At(s, 1).rssKb / 1024.0,
-            s.back().rssKb / 1024.0, meanUs, maxUs / 1e3, s.back().deaths, s.back().exits,
+            At(s, 15).actors, At(s, 30).actors, s.back().actors, most, At(s, 1).rssKb / 1024.0,
+            s.back().rssKb / 1024.0, meanUs, p99Us, maxUs / 1e3, s.back().deaths, s.back().exits,
             Verdict(s).c_str());
     }
+    std::printf("actors: right after the load, at the minutes of game time, at the end and the most sampled; "
+                "p99: the worst interval's\n");
 }
 
 bool WriteCsv(const std::string& path, const std::vector<Run>& runs)
@@ -276,7 +293,8 @@ bool WriteCsv(const std::string& path, const std::vector<Run>& runs)
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out)
         return false;
-    std::fprintf(out, "level,mode,step,minutes,actors,step_mean_us,step_max_us,rss_kb,deaths,exits\n");
+    std::fprintf(out,
+                 "level,mode,step,minutes,actors,step_mean_us,step_p99_us,step_max_us,rss_kb,deaths,exits\n");
     for (const Run& run : runs) {
         for (const Sample& s : run.samples)
             WriteSample(out, s);
