@@ -23,9 +23,9 @@ void DrawPelmoHead(Image& art, const Sources& src, float cx, float cy, bool happ
 // Clears every row of img outside y0 to y1 (inclusive).
 void KeepRows(Image& img, int y0, int y1);
 
-// Sky, sun or moon, clouds, mountains and two ranges of hills over the whole image; the mountains
-// stand on the horizon row.
-void DrawLandscape(Image& art, const Sources& src, bool night, float horizon);
+// Sky, the sun by day (centred at sunX of the width) or stars by night, clouds, mountains standing on
+// the horizon row and a range of hills, with a nearer range in front when asked.
+void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, float sunX, bool nearHills);
 
 // The text style of the menu's items: gold capitals, outlined, with a drop shadow.
 TextStyle MenuStyle(const Sources& src, int scale);

@@ -20,7 +20,7 @@ TextStyle MenuStyle(const Sources& src, int scale)
 static Image MenuScene(const Sources& src)
 {
     Image art(320, 240);
-    DrawLandscape(art, src, false, 150);
+    DrawLandscape(art, src, false, 150, 0.8f, true);
     const Ramp grass = MakeRamp(src, "grass");
     art.FillRect(0, 214, 320, 26, src.Colour("dirt"));
     for (int x = 0; x < 320; ++x)

@@ -46,7 +46,7 @@ static void Cloud(Image& art, const Sources& src, float x, float y, float size, 
                  static_cast<int>(size * 3.6f), 2, s);
 }
 
-void DrawLandscape(Image& art, const Sources& src, bool night, float horizon)
+void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, float sunX, bool nearHills)
 {
     const int w = art.Width(), h = art.Height();
     const auto look = [&](const char* name) {
@@ -56,6 +56,7 @@ void DrawLandscape(Image& art, const Sources& src, bool night, float horizon)
         art.VerticalGradient(0, 0, w, h, src.Colour("sky_night_top"), src.Colour("sky_night_bot"), true);
     else
         art.VerticalGradient(0, 0, w, h, src.Colour("sky_day_top"), src.Colour("sky_day_bottom"), true);
+    // the night's moon is a tile of the distant layer, so the picture shows only stars
     if (night) {
         for (int i = 0; i < w * h / 260; ++i) {
             const int x = static_cast<int>(Hash(i, 3, 51) * w),
@@ -68,16 +69,11 @@ void DrawLandscape(Image& art, const Sources& src, bool night, float horizon)
                 art.Put(x, y + 1, WithAlpha(src.Colour("star"), 120));
             }
         }
-        art.FillEllipse(w * 0.78f, h * 0.16f, w * 0.07f + 3, w * 0.07f + 3,
-                        WithAlpha(src.Colour("moon"), 60));
-        art.FillEllipse(w * 0.78f, h * 0.16f, w * 0.07f, w * 0.07f, src.Colour("moon"));
-        art.FillEllipse(w * 0.76f, h * 0.14f, w * 0.015f, w * 0.015f, src.Colour("moon_shade"));
-        art.FillEllipse(w * 0.8f, h * 0.19f, w * 0.02f, w * 0.017f, src.Colour("moon_shade"));
     } else {
-        art.FillEllipse(w * 0.8f, h * 0.15f, w * 0.08f + 4, w * 0.08f + 4,
+        art.FillEllipse(sunX * w, h * 0.15f, w * 0.08f + 4, w * 0.08f + 4,
                         WithAlpha(src.Colour("flower_yellow"), 70));
-        art.FillEllipse(w * 0.8f, h * 0.15f, w * 0.08f, w * 0.08f, src.Colour("flower_yellow"));
-        art.FillEllipse(w * 0.78f, h * 0.13f, w * 0.04f, w * 0.04f, src.Colour("gold_light"));
+        art.FillEllipse(sunX * w, h * 0.15f, w * 0.08f, w * 0.08f, src.Colour("flower_yellow"));
+        art.FillEllipse((sunX - 0.02f) * w, h * 0.13f, w * 0.04f, w * 0.04f, src.Colour("gold_light"));
     }
     Cloud(art, src, w * 0.18f, h * 0.18f, w * 0.035f, night);
     Cloud(art, src, w * 0.55f, h * 0.1f, w * 0.025f, night);
@@ -85,14 +81,15 @@ void DrawLandscape(Image& art, const Sources& src, bool night, float horizon)
     Mountains(art, horizon, look("mountain"), look("mountain_shade"), look("snow"));
     Hills(art, horizon + h * 0.06f, h * 0.16f, 0.1f, look("hill_far"), look("hill_far_shade"),
           Mix(look("hill_far"), src.Colour("white"), night ? 0.05f : 0.3f));
-    Hills(art, horizon + h * 0.22f, h * 0.18f, 0.6f, look("hill_near"), look("hill_near_shade"),
-          Mix(look("hill_near"), src.Colour("white"), night ? 0.05f : 0.3f));
+    if (nearHills)
+        Hills(art, horizon + h * 0.22f, h * 0.18f, 0.6f, look("hill_near"), look("hill_near_shade"),
+              Mix(look("hill_near"), src.Colour("white"), night ? 0.05f : 0.3f));
 }
 
 static Image Background(const Sources& src, bool night)
 {
     Image art(256, 256);
-    DrawLandscape(art, src, night, 150);
+    DrawLandscape(art, src, night, 150, 0.62f, false);
     return art.Upscaled(2);
 }
 
@@ -109,7 +106,7 @@ Image MakeBackgroundNightPicture(const Sources& src)
 Image MakeVictoryPicture(const Sources& src)
 {
     Image art(240, 240);
-    DrawLandscape(art, src, false, 130);
+    DrawLandscape(art, src, false, 130, 0.8f, true);
     const Ramp grass = MakeRamp(src, "grass");
     art.FillRect(0, 196, 240, 44, src.Colour("dirt"));
     art.FillRect(0, 192, 240, 6, grass.base);

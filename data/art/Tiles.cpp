@@ -735,7 +735,7 @@ static Image FarCell(const Sources& src, int code, bool night)
 {
     const Look look = [&](Rgba x) { return night ? Night(src, x) : x; };
     Image c(kCell, kCell);
-    const Rgba hill = look(src.Colour("hill_far")), hillShade = look(src.Colour("hill_far_shade"));
+    const Rgba hill = look(src.Colour("hill_near")), hillShade = look(src.Colour("hill_near_shade"));
     const Rgba mount = look(src.Colour("mountain")), mountShade = look(src.Colour("mountain_shade"));
     const Rgba snow = look(src.Colour("snow"));
     const Rgba cloud = night ? Night(src, src.Colour("cloud_shade")) : src.Colour("cloud");
@@ -755,7 +755,8 @@ static Image FarCell(const Sources& src, int code, bool night)
                   hillShade);
         break;
     case 1:
-        fillBelow([](int x) { return 6.0f - 1.5f * std::sin(2 * kPi * x / kCell); }, hill, hillShade);
+        fillBelow([](int x) { return 6.0f + 9.0f * (1.0f - std::sin(kPi * (x + 0.5f) / kCell)); }, hill,
+                  hillShade);
         break;
     case 14:
         fillBelow([](int x) { return 6.0f + 26.0f * std::pow(std::cos((31 - x) / 31.0f * kPi / 2), 1.5f); },
