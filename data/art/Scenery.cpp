@@ -13,7 +13,8 @@ static void Hills(Image& art, float base, float height, float phase, Rgba fill, 
         const float top = base - height * (0.55f + 0.3f * std::sin(2 * kPi * (t * 2.0f + phase)) +
                                            0.15f * std::sin(2 * kPi * (t * 5.0f + phase * 3)));
         for (int y = static_cast<int>(top); y < art.Height(); ++y)
-            art.Set(x, y, y < top + 2 ? rim : (Hash(x / 2, y / 2, 41) < 0.08f ? shade : fill));
+            art.Set(x, y,
+                    y < top + 2 ? rim : (Hash(x / 2, y / 2, 41) < 0.06f ? Mix(fill, shade, 0.6f) : fill));
     }
 }
 

@@ -58,7 +58,7 @@ static void GrassTop(Image& c, const Sources& src)
     for (int x = 0; x < kCell; ++x) {
         const int depth = 7 + static_cast<int>(std::round(1.6f * Wave(x, 0.7f, 3)));
         for (int y = 0; y < depth; ++y)
-            c.Set(x, y, y == 0 ? src.Colour("outline") : (y <= 2 ? light : grass));
+            c.Set(x, y, y <= 2 ? light : grass);
         c.Set(x, depth, shade);
         c.Set(x, depth + 1, src.Colour("dirt_shade"));
     }
@@ -175,7 +175,6 @@ static Image Solid(const Sources& src, int code)
     case 8:
         Bricks(c, MakeRamp(src, "stone"), 8, 16, src.Colour("stone_shade"));
         c.FillRect(0, 0, kCell, 6, src.Colour("stone_light"));
-        c.FillRect(0, 0, kCell, 1, ink);
         c.FillRect(0, 5, kCell, 2, src.Colour("stone_shade"));
         break;
     case 6:
@@ -201,10 +200,8 @@ static Image Solid(const Sources& src, int code)
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x)
                 c.Set(x, y, Hash(x, y / 2, 3) < 0.15f ? shade : sand);
-        if (code == 13) {
-            c.FillRect(0, 0, kCell, 1, ink);
-            c.FillRect(0, 1, kCell, 2, Mix(sand, src.Colour("white"), 0.4f));
-        }
+        if (code == 13)
+            c.FillRect(0, 0, kCell, 3, Mix(sand, src.Colour("white"), 0.4f));
         break;
     }
     case 15:
@@ -299,12 +296,13 @@ static Image Platform(const Sources& src, int code)
         break;
     }
     }
-    // outline the platform's own silhouette, its top edge included
+    // outline the platform's own silhouette and its closed ends; the top edge is left light, since a
+    // dark line along the edge of a quad bent onto the wheel breaks up into dashes
     Image outlined = c;
     outlined.Outline(ink, 1, true);
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x)
-            if (c.Get(x, y).a > 0 && (y == 0 || (!openLeft && x == x0) || (!openRight && x == x1 - 1)))
+            if (c.Get(x, y).a > 0 && ((!openLeft && x == x0) || (!openRight && x == x1 - 1)))
                 outlined.Set(x, y, ink);
     return outlined;
 }
@@ -746,7 +744,7 @@ static Image FarCell(const Sources& src, int code, bool night)
             for (int y = std::max(0, t); y < kCell; ++y)
                 c.Set(x, y,
                       y - t < 2 ? Mix(a, src.Colour("white"), night ? 0.05f : 0.25f)
-                                : (Hash(x / 2, y / 2, 31) < 0.1f ? b : a));
+                                : (Hash(x / 2, y / 2, 31) < 0.06f ? Mix(a, b, 0.6f) : a));
         }
     };
     switch (code) {
