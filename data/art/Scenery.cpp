@@ -103,6 +103,34 @@ Image MakeBackgroundNightPicture(const Sources& src)
     return Background(src, true);
 }
 
+// A gold cup on a stone foot, its foot's bottom at (cx, bottom).
+static void Trophy(Image& art, const Sources& src, int cx, int bottom)
+{
+    Image cup(60, 70);
+    const Ramp gold = MakeRamp(src, "gold");
+    cup.Line(12, 14, 6, 24, 3, gold.shade);
+    cup.Line(6, 24, 16, 32, 3, gold.shade);
+    cup.Line(48, 14, 54, 24, 3, gold.shade);
+    cup.Line(54, 24, 44, 32, 3, gold.shade);
+    Image bowl(60, 70);
+    Ball(bowl, 30, 14, 18, 24, gold);
+    KeepRows(bowl, 10, 70);
+    cup.Blit(bowl, 0, 0);
+    cup.FillRect(12, 9, 36, 3, gold.light);
+    cup.FillRect(27, 37, 6, 14, gold.shade);
+    cup.FillRect(28, 37, 2, 14, gold.base);
+    Slab(cup, 18, 51, 24, 6, gold);
+    Slab(cup, 14, 57, 32, 10, MakeRamp(src, "stone"));
+    std::vector<std::pair<float, float>> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + i * kPi / 5, r = (i % 2 == 0) ? 7.0f : 3.0f;
+        star.push_back({30 + std::cos(a) * r, 22 + std::sin(a) * r});
+    }
+    cup.FillPolygon(star, gold.light);
+    cup.Outline(src.Colour("outline"), 1, true);
+    art.Blit(cup, cx - 30, bottom - 67);
+}
+
 // The victory picture: Pelmo leaping for joy among coins, with the words of the end.
 Image MakeVictoryPicture(const Sources& src)
 {
@@ -115,18 +143,20 @@ Image MakeVictoryPicture(const Sources& src)
     art.FillRect(0, 192, 240, 2, grass.light);
     PelmoPose joy;
     joy.happy = true;
-    joy.armA = 2.7f;
-    joy.armB = -2.6f;
-    joy.legA = 0.5f;
+    joy.armA = -2.3f;
+    joy.armB = 1.3f;
+    joy.legA = 0.6f;
     joy.liftA = 4;
-    joy.legB = -0.4f;
+    joy.legB = -0.5f;
+    joy.liftB = 3;
     Image pelmo(32, 64);
     DrawPelmo(pelmo, src, 0, 0, joy);
-    art.Blit(pelmo.Upscaled(2), 88, 50);
+    art.Blit(pelmo.Upscaled(2), 70, 50);
+    Trophy(art, src, 168, 150);
     const Ramp gold = MakeRamp(src, "gold");
     for (int i = 0; i < 6; ++i) {
         const float x = 30 + i * 36 + (i % 2) * 6, y = 70 + (i % 3) * 22;
-        if (x > 80 && x < 160)
+        if (x > 60 && x < 205)
             continue;
         Image coin(20, 20);
         Ball(coin, 10, 10, 7, 7, gold);
