@@ -46,7 +46,13 @@ mean() {
 
 # Root-mean-square difference 0 to 1 of two pictures of the same size.
 rmse() {
+  # compare exits with 1 when the pictures differ, which is no error here.
   { "$compare" -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# How many pixels of two pictures of the same size differ by more than the given fuzz (default 8%).
+pixels_differing() {
+  { "$compare" -metric AE -fuzz "${3:-8%}" "$1" "$2" null: 2>&1 || true; } | sed 's/ .*//'
 }
 
 # The bytes of a pack member: a count, then 44-byte entries (name, size, location), then the data.
@@ -90,7 +96,9 @@ size=$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END {
 # The menu, once the start-up fade-in from white has run (32 steps).
 sleep 1.5
 shot menu.png
-[ -e Data.qsv ] && fail "Data.qsv written before any play"
+if [ -e Data.qsv ]; then
+  fail "Data.qsv written before any play"
+fi
 if [ -e Data/Data1.pak ]; then
   # The right third of the screen shows the right background picture, drawn at 160..640 x 0..480.
   extract_member Data/Data1.pak menu_bg_2.tga bg2.tga || fail "menu_bg_2.tga is not in Data1.pak"
@@ -120,7 +128,33 @@ if less_than "$menu_mean" 0.8; then
 fi
 if [ -e Data/Data1.pak ] || [ -e Data/Data5.pak ]; then
   d=$(rmse menu.png play.png)
-  if less_than "$d" 0.1; then fail "play looks like the menu (rmse $d)"; fi
+  if less_than "$d" 0.1; then
+    fail "play looks like the menu (rmse $d)"
+  fi
+fi
+# Without a level 0 the player falls out of an empty world at once, and play is mostly fades.
+if [ -e Data/Data5.pak ] && extract_member Data/Levels.pak L0.qlv l0.qlv; then
+  extract_member Data/Data5.pak background1.tga bg1.tga || fail "background1.tga is not in Data5.pak"
+  extract_member Data/Data5.pak life.tga life.tga || fail "life.tga is not in Data5.pak"
+  # Level 0 is a day level: its background fills the screen behind the world, and most of the sky band
+  # between the score and the lives is left as the picture shows it, whatever the level puts in front.
+  "$convert" bg1.tga -background black -flatten -resize '640x480!' -crop 360x200+180+0 +repage want.png
+  "$convert" play.png -crop 360x200+180+0 +repage got.png
+  n=$(pixels_differing want.png got.png)
+  less_than "$n" 21600 || fail "the sky band of play is not the day background ($n of 72000 pixels differ)"
+  # The first life icon lies on top of everything at (590, 32): drawing it once more changes little (only
+  # the scaling filters differ), while drawing it where there is none changes much.
+  "$convert" life.tga -resize '48x48!' icon.png
+  "$convert" play.png icon.png -geometry +590+32 -composite again.png
+  "$convert" play.png -crop 48x48+590+32 +repage got.png
+  "$convert" again.png -crop 48x48+590+32 +repage want.png
+  n=$(pixels_differing want.png got.png 25%)
+  less_than "$n" 300 || fail "no life icon at (590, 32) in play ($n of 2304 pixels differ)"
+  "$convert" play.png icon.png -geometry +300+300 -composite again.png
+  "$convert" again.png -crop 48x48+300+300 +repage want.png
+  "$convert" play.png -crop 48x48+300+300 +repage got.png
+  n=$(pixels_differing want.png got.png 25%)
+  less_than 400 "$n" || fail "the icon check finds icons anywhere ($n pixels differ at (300, 300))"
 fi
 
 # Escape leaves play: the stored data is saved and the menu comes back.
@@ -137,7 +171,9 @@ for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "Escape on the menu did not quit"
+if kill -0 "$pid" 2>/dev/null; then
+  fail "Escape on the menu did not quit"
+fi
 status=0
 wait "$pid" || status=$?
 pid=
