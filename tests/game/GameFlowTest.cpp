@@ -393,3 +393,19 @@ TEST(Play, CameraStandsStillNearTheEnds)
         EXPECT_LE(x + tempX, 600.0f);
     }
 }
+
+TEST(Input, AStepSeesOnlyItsOwnFramesKeys)
+{
+    FlatLevels();
+    GameDriver game;
+    game.Step();
+    game.Step(); // the menu has seen a step without keys
+    Menua* menu = Menua::Instance();
+    ASSERT_EQ(menu->iItem, 0);
+    game.Frame(0.005f, KEY_DOWN); // pressed and released between steps: never seen
+    game.Frame(0.03f, 0);
+    EXPECT_EQ(menu->iItem, 0);
+    game.Frame(0.005f, 0);
+    game.Frame(0.03f, KEY_DOWN); // held in the frame that steps
+    EXPECT_EQ(menu->iItem, 1);
+}
