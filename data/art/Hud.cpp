@@ -117,7 +117,16 @@ Image MakeCheckpointPicture(const Sources& src)
     const auto& text = src.Text("checkpoint");
     TextStyle style = BigStyle(src, "text_top", "text_bottom", 6);
     src.DrawTextCentred(img, 256, 48 * 4 + (28 * 4 - 7 * 6) / 2, text, style);
-    for (int i = 0; i < 3; ++i)
-        Sparkle(img, src, 120 + i * 140, 360 + (i % 2) * 40, 8);
+    // the banner greets the first level of a new set, which the menu now offers as a start
+    const int noteY = 76 * 4 + 24;
+    img.FillRect(32, noteY - 12, 448, 7 * 4 + 24, WithAlpha(src.Colour("panel"), 230));
+    img.FillRect(32, noteY - 12, 448, 4, src.Colour("outline"));
+    img.FillRect(32, noteY + 7 * 4 + 8, 448, 4, src.Colour("outline"));
+    TextStyle note;
+    note.scale = 4;
+    note.top = note.bottom = src.Colour("ink");
+    src.DrawTextCentred(img, 256, noteY, src.Text("checkpoint_note"), note);
+    Sparkle(img, src, 40, 60, 8);
+    Sparkle(img, src, 470, 90, 8);
     return img;
 }

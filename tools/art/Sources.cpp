@@ -149,9 +149,14 @@ void Sources::DrawText(Image& img, int x, int y, const std::string& text, const 
     int pen = pad;
     for (char ch : text) {
         const auto it = glyphs.find(ch);
-        if (it == glyphs.end()) {
+        if (ch == ' ') {
             pen += 4 * s;
             continue;
+        }
+        if (it == glyphs.end()) {
+            // a text that cannot be drawn as written must stop the build, not lose letters
+            std::fprintf(stderr, "pelmo_art: font.txt has no glyph for '%c' in \"%s\"\n", ch, text.c_str());
+            std::exit(1);
         }
         const Glyph& g = it->second;
         for (size_t row = 0; row < g.rows.size(); ++row) {
