@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds, makes the default data and runs the whole test suite under a virtual X display.
+# Sets up, builds, makes the default data and runs the whole test suite under a virtual X display: the unit
+# and game tests, then the same suite with AddressSanitizer and UndefinedBehaviorSanitizer and a leak check
+# of a scripted game run, then each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -7,3 +9,5 @@ cmake -S . -B build
 cmake --build build -j"$(nproc)"
 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
   ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
+./scripts/sanitize.sh
+./scripts/fuzz.sh 60
