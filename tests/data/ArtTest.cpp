@@ -71,7 +71,10 @@ bool Load(const char* pack, const char* name, Picture& out)
         return false;
     const int size = pm->GetSizeByName(name);
     const char* data = size > 0 ? pm->GetDataByName(name) : nullptr;
-    SDL_Surface* s = data ? IMG_LoadTGA_RW(SDL_RWFromConstMem(data, size)) : nullptr;
+    SDL_RWops* rw = data ? SDL_RWFromConstMem(data, size) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadTGA_RW(rw) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
     pm->ClosePackFile();
     if (!s)
         return false;
