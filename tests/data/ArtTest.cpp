@@ -312,3 +312,39 @@ TEST(ArtScreens, TextsFillTheirHalvesAndStripsFitTheirRectangles)
     const Picture banner = Get("checkpoint.tga");
     EXPECT_GT(banner.Inked(0, 160, 512, 352), 512 * 192 / 2);
 }
+
+// An animation whose frames hardly differ reads as a sprite sliding along.
+TEST(ArtSprites, AnimationFramesReallyDiffer)
+{
+    struct Animation {
+        const char* name;
+        int cols, rows;
+        std::vector<int> frames; // cells in the order the game shows them
+    };
+    const Animation animations[] = {
+        {"player.tga", 4, 2, {0, 1, 2, 3, 4, 5, 6, 7, 0}},
+        {"Enemy1.tga", 4, 4, {0, 1, 2, 3, 0}},   // Blob
+        {"Enemy1.tga", 4, 4, {4, 5, 6, 7, 4}},   // Blob2
+        {"Enemy1.tga", 4, 4, {8, 9, 8, 10, 11}}, // Sheppy walking, then jumping
+        {"Enemy1.tga", 4, 4, {12, 13, 14, 12}},  // Figaro
+        {"Enemy3.tga", 2, 2, {0, 1}},            // Parrot
+        {"player2.tga", 4, 2, {0, 1, 2}},        // ducking
+    };
+    for (const Animation& a : animations) {
+        const Picture p = Get(a.name);
+        if (p.width == 0)
+            continue;
+        for (size_t i = 0; i + 1 < a.frames.size(); ++i) {
+            const Cell f = GridCell(p, a.cols, a.rows, a.frames[i] % a.cols, a.frames[i] / a.cols);
+            const Cell g = GridCell(p, a.cols, a.rows, a.frames[i + 1] % a.cols, a.frames[i + 1] / a.cols);
+            int changed = 0, inked = 0;
+            for (int y = 0; y < f.y1 - f.y0; ++y)
+                for (int x = 0; x < f.x1 - f.x0; ++x) {
+                    changed += !p.SameColour(f.x0 + x, f.y0 + y, p, g.x0 + x, g.y0 + y);
+                    inked += p.Alpha(f.x0 + x, f.y0 + y) > 0;
+                }
+            EXPECT_GT(changed, inked / 12)
+                << a.name << ": cells " << a.frames[i] << " and " << a.frames[i + 1];
+        }
+    }
+}
