@@ -148,23 +148,9 @@ void Image::VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom, 
 
 void Image::Blit(const Image& src, int x, int y)
 {
-    BlitRegion(src, 0, 0, src.iWidth, src.iHeight, x, y);
-}
-
-void Image::BlitRegion(const Image& src, int sx, int sy, int w, int h, int x, int y)
-{
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            Put(x + i, y + j, src.Get(sx + i, sy + j));
-}
-
-Image Image::Mirrored() const
-{
-    Image out(iWidth, iHeight);
-    for (int y = 0; y < iHeight; ++y)
-        for (int x = 0; x < iWidth; ++x)
-            out.Set(iWidth - 1 - x, y, Get(x, y));
-    return out;
+    for (int j = 0; j < src.iHeight; ++j)
+        for (int i = 0; i < src.iWidth; ++i)
+            Put(x + i, y + j, src.Get(i, j));
 }
 
 Image Image::Upscaled(int factor) const
@@ -225,22 +211,6 @@ void Image::Outline(Rgba c, int thickness, bool round)
             if (near)
                 Set(x, y, c);
         }
-}
-
-void Image::Tint(Rgba c, float amount)
-{
-    for (auto& p : pixels)
-        if (p.a > 0)
-            p = WithAlpha(Mix(p, c, amount), p.a);
-}
-
-bool Image::HasContent(int x, int y, int w, int h) const
-{
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (Get(i, j).a > 0)
-                return true;
-    return false;
 }
 
 bool Image::WriteTga(const std::string& path) const

@@ -41,18 +41,13 @@ class Image {
     void VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom, bool dither);
 
     void Blit(const Image& src, int x, int y); // blends over
-    void BlitRegion(const Image& src, int sx, int sy, int w, int h, int x, int y);
-    Image Mirrored() const;
-    Image Upscaled(int factor) const; // nearest: each pixel becomes a factor x factor block
-    Image Halved() const;             // 2 x 2 box filter weighted by alpha
+    Image Upscaled(int factor) const;          // nearest: each pixel becomes a factor x factor block
+    Image Halved() const;                      // 2 x 2 box filter weighted by alpha
     Image Crop(int x, int y, int w, int h) const;
 
     // Paints colour into the transparent pixels within `thickness` of an opaque one (square reach,
     // without the corners when `round`).
     void Outline(Rgba c, int thickness = 1, bool round = true);
-    // Moves every pixel toward c by amount (0 to 1), keeping its alpha.
-    void Tint(Rgba c, float amount);
-    bool HasContent(int x, int y, int w, int h) const;
 
     bool WriteTga(const std::string& path) const;
 
