@@ -510,15 +510,20 @@ static void Lantern(Image& c, const Sources& src)
 // The foam of a wave rolling over the top of a water cell; half clear so the water shows through.
 static void Crest(Image& c, const Sources& src)
 {
-    const Rgba foam = WithAlpha(src.Colour("white"), 210), light = src.Colour("water_light");
-    for (int x = 2; x < 30; ++x) {
-        const float t = (x - 2) / 27.0f;
-        const int top = static_cast<int>(std::round(5 - 4 * std::sin(t * kPi)));
-        for (int y = top; y < top + 3; ++y)
-            c.Set(x, y, y == top ? foam : light);
+    const Rgba foam = WithAlpha(src.Colour("white"), 235), light = src.Colour("water_light");
+    const Rgba edge = WithAlpha(src.Colour("gem_shade"), 200);
+    for (int x = 1; x < 31; ++x) {
+        const float t = (x - 1) / 29.0f;
+        const int top = static_cast<int>(std::round(7 - 6 * std::sin(t * kPi)));
+        for (int y = top; y < top + 5; ++y)
+            c.Set(x, y, y < top + 2 ? foam : light);
+        c.Set(x, top - 1, edge);
     }
-    c.FillEllipse(22, 3, 3, 2, foam);
-    c.FillRect(20, 4, 2, 1, light);
+    // the curl where the wave breaks forward
+    c.FillEllipse(22, 3, 3.5f, 2.5f, foam);
+    c.FillRect(19, 5, 3, 2, light);
+    for (int x = 4; x < 28; x += 7)
+        c.Set(x, 9 + (x % 3), foam);
 }
 
 // Scenery of the main layer (drawn behind the actors), by code.
