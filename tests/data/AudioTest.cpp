@@ -70,7 +70,7 @@ double CrossingRate(const Decoded& d, double from, double to)
 
 // The mixer opened as the game opens it.
 class AudioData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -110,7 +110,7 @@ protected:
         out.left.resize(frames);
         out.right.resize(frames);
         for (size_t i = 0; i < frames; ++i) {
-            const Uint8* f = chunk->abuf + 4 * i;  // big-endian 16-bit, left then right
+            const Uint8* f = chunk->abuf + 4 * i; // big-endian 16-bit, left then right
             out.left[i] = static_cast<Sint16>((f[0] << 8) | f[1]) / 32768.0f;
             out.right[i] = static_cast<Sint16>((f[2] << 8) | f[3]) / 32768.0f;
         }
@@ -129,18 +129,12 @@ struct EffectCase {
 };
 
 const EffectCase kEffects[] = {
-    {"sndJump.wav", 0.08, 0.4, Pitch::Rising},
-    {"sndEnemy.wav", 0.05, 0.4, Pitch::Falling},
-    {"sndCannon.wav", 0.2, 1.0, Pitch::Any},
-    {"sndWater.wav", 0.15, 0.8, Pitch::Any},
-    {"sndHit.wav", 0.1, 0.6, Pitch::Falling},
-    {"sndCoin.wav", 0.1, 0.6, Pitch::Rising},
-    {"sndCheck.wav", 0.3, 1.5, Pitch::Any},
-    {"sndLC.wav", 0.5, 2.5, Pitch::Any},
-    {"sndSelect.wav", 0.03, 0.25, Pitch::Any},
-    {"sndBack.wav", 0.02, 0.2, Pitch::Any},
-    {"sndLevelCompleted.wav", 1.5, 6.0, Pitch::Any},
-    {"sndGameOver.wav", 1.5, 7.0, Pitch::Any},
+    {"sndJump.wav", 0.08, 0.4, Pitch::Rising},       {"sndEnemy.wav", 0.05, 0.4, Pitch::Falling},
+    {"sndCannon.wav", 0.2, 1.0, Pitch::Any},         {"sndWater.wav", 0.15, 0.8, Pitch::Any},
+    {"sndHit.wav", 0.1, 0.6, Pitch::Falling},        {"sndCoin.wav", 0.1, 0.6, Pitch::Rising},
+    {"sndCheck.wav", 0.3, 1.5, Pitch::Any},          {"sndLC.wav", 0.5, 2.5, Pitch::Any},
+    {"sndSelect.wav", 0.03, 0.25, Pitch::Any},       {"sndBack.wav", 0.02, 0.2, Pitch::Any},
+    {"sndLevelCompleted.wav", 1.5, 6.0, Pitch::Any}, {"sndGameOver.wav", 1.5, 7.0, Pitch::Any},
     {"sndGameWon.wav", 2.0, 8.0, Pitch::Any},
 };
 
@@ -190,8 +184,8 @@ struct TuneSource {
     int stepsPerBeat = 4, beatsPerBar = 4;
     int tonic = -1;
     bool minor = false;
-    std::map<std::string, std::map<std::string, std::vector<Note>>> patterns;  // pattern, voice, notes
-    std::map<std::string, std::vector<std::string>> pieces;                    // member, patterns
+    std::map<std::string, std::map<std::string, std::vector<Note>>> patterns; // pattern, voice, notes
+    std::map<std::string, std::vector<std::string>> pieces;                   // member, patterns
 };
 
 int PitchClass(const std::string& name)
@@ -255,8 +249,7 @@ TuneSource ReadTune(const std::string& path)
         } else if (w[0] == "voice" && w.size() > 2) {
             if (w[2] == "kit")
                 kits.push_back(w[1]);
-        }
-        else if (w[0] == "pattern")
+        } else if (w[0] == "pattern")
             pattern = w[1];
         else if (w[0] == "end")
             pattern.clear();
@@ -313,13 +306,13 @@ void EstimateKey(const std::vector<double>& weights, int& tonic, bool& minor)
 bool InScale(int pc, int tonic, bool minor)
 {
     static const bool majorSteps[12] = {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1};
-    static const bool minorSteps[12] = {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1};  // natural, with the raised 7th
+    static const bool minorSteps[12] = {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1}; // natural, with the raised 7th
     return (minor ? minorSteps : majorSteps)[(pc - tonic + 12) % 12];
 }
 
 struct TuneCase {
     const char* source;
-    const char* intro;  // nullptr: the menu loop has none
+    const char* intro; // nullptr: the menu loop has none
     const char* loop;
 };
 
@@ -443,4 +436,4 @@ TEST_F(AudioData, EachIntroEndsInItsLoopsKeyAndOnABarLine)
     }
 }
 
-}  // namespace
+} // namespace

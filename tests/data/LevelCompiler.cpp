@@ -96,7 +96,10 @@ struct SourceBuilder {
 TEST_F(LevelToolTest, CompilesTheGameLayout)
 {
     SourceBuilder source;
-    source.main[7][4] = '=';
+    source.main[7].replace(4, 3, "===");
+    source.main[9].replace(10, 2, ".."); // a pit two columns wide through the ground
+    source.main[10].replace(10, 2, "..");
+    source.main[11].replace(10, 2, "..");
     source.main[6][6] = '~';
     source.front[3][2] = 'K';
     const ToolResult result = RunTool("compile " + Write("ok.lvl", source.Text()) + " " + dir_ + "/ok.qlv");
@@ -111,7 +114,14 @@ TEST_F(LevelToolTest, CompilesTheGameLayout)
     EXPECT_EQ(mainAt(0, 1), 2) << "ground under ground is earth";
     EXPECT_EQ(mainAt(0, 0), 2);
     EXPECT_EQ(mainAt(0, 3), 0);
-    EXPECT_EQ(mainAt(4, 4), 16) << "a one-way plank";
+    EXPECT_EQ(mainAt(4, 4), 18) << "a plank's left end";
+    EXPECT_EQ(mainAt(5, 4), 16) << "a plank's middle";
+    EXPECT_EQ(mainAt(6, 4), 19) << "a plank's right end";
+    EXPECT_EQ(mainAt(9, 2), 10) << "grass ending at the pit";
+    EXPECT_EQ(mainAt(12, 2), 9) << "grass starting after the pit";
+    EXPECT_EQ(mainAt(9, 0), 12) << "earth edge at the pit";
+    EXPECT_EQ(mainAt(12, 1), 11);
+    EXPECT_EQ(mainAt(10, 0), 0);
     EXPECT_EQ(mainAt(6, 5), 54) << "water";
     EXPECT_EQ(frontAt(36, 3), 44) << "the exit sign";
     EXPECT_EQ(frontAt(30, 6), 40) << "a coin";

@@ -12,26 +12,36 @@ struct LegendEntry {
     int32_t code;
 };
 
-// '#' is ground: code 1 (grass top) with open air above, code 2 (earth) under other ground.
-constexpr int32_t kGroundTop = 1;
-constexpr int32_t kGroundFill = 2;
+// Symbols stand for a family of tiles; the compiler picks the member from the neighbours (see ShapeTiles).
+constexpr int32_t kGround = 1;
+constexpr int32_t kStone = 5;
+constexpr int32_t kSand = 13;
 
 const LegendEntry kMainLegend[] = {
-    {'.', 0},                    // air
-    {'#', kGroundTop}, {'B', 3}, // brick
-    {'X', 4},                    // wooden crate
-    {'S', 5},                    // grey stone
-    {'=', 16},                   // wooden plank, one-way
-    {'-', 17},                   // stone ledge, one-way
-    {'~', kCodeWater},           // water
-    {'f', 46},                   // flower
-    {'h', 47},                   // bush
-    {'k', 48},                   // pebble
-    {'t', 49},                   // tree trunk
-    {'T', 50},                   // tree crown
-    {'l', 51},                   // lantern
-    {'F', 52},                   // fence
-    {'g', 53},                   // grass tuft
+    {'.', 0},          // air
+    {'#', kGround},    // ground: grass top, earth, their edges and underside
+    {'B', 3},          // brick
+    {'X', 4},          // wooden crate
+    {'S', kStone},     // stone wall, with its own top
+    {'Q', 6},          // stone block
+    {'z', kSand},      // sand
+    {'R', 15},         // deep rock
+    {'=', 16},         // wooden planks, one-way
+    {'-', 17},         // stone ledge, one-way
+    {'_', 24},         // log bridge, one-way
+    {'u', 28},         // cloud, one-way
+    {'m', 32},         // mushroom cap, one-way
+    {'+', 36},         // grassy ledge, one-way
+    {'~', kCodeWater}, // water
+    {'f', 46},         // flowers
+    {'h', 47},         // bush
+    {'k', 48},         // pebble
+    {'t', 49},         // tree trunk
+    {'T', 50},         // tree
+    {'l', 51},         // lantern
+    {'F', 52},         // fence
+    {'g', 53},         // grass tuft
+    {'W', 63},         // castle wall seen from behind
 };
 
 const LegendEntry kFrontLegend[] = {
@@ -40,6 +50,12 @@ const LegendEntry kFrontLegend[] = {
     {'"', 2},                // tall grass
     {'w', 9},                // wave crest over water
     {'v', 10},               // hanging vine
+    {'e', 6},                // flowers
+    {'n', 3},                // bush
+    {'x', 11},               // fence
+    {'j', 12},               // rock
+    {'r', 14},               // reeds
+    {'i', 20},               // torch
     {'M', kCodeBlobSpawner}, // blob spawner (emitter)
     {'K', kCodeCannon},      // cannon (emitter)
     {'o', 40},               // coin, 5
@@ -80,52 +96,111 @@ uint32_t Scatter(uint32_t x)
     return x;
 }
 
-// Background codes: 1 hill crest, 2 hill fill, 3 cloud, 4 tree, 5 peak, 6 mountain fill, 9 star,
-// 10 moon, 11 tower top, 12 tower wall. Column is the background column, rows count from the bottom.
+// Background codes: 1 hill crest, 2 hill, 3 cloud, 4 tree, 5 mountain peak, 6 mountain, 7 pine, 8 forest,
+// 9 stars (birds by day), 10 moon, 11 tower top, 12 tower wall, 13 and 14 hill slopes (left, right),
+// 15 small cloud, 16 to 18 a long cloud. Column is the background column, rows count from the bottom.
+int HillHeight(int column)
+{
+    return 1 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 3) + 5u) >> 7) % 2);
+}
+
 void FillThemeColumn(const std::string& theme, int column, int32_t cells[kBackgroundRows])
 {
     const uint32_t r = Scatter(static_cast<uint32_t>(column) * 2654435761u + 17u);
     for (int s = 0; s < kBackgroundRows; ++s)
         cells[s] = 0;
-    auto hill = [&](int height) {
-        for (int s = 0; s < height - 1; ++s)
-            cells[s] = 2;
-        cells[height - 1] = 1;
-    };
-    // Rolling hills: one or two cells high, changing slowly along the level.
-    const int rolling = 1 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 3) + 5u) >> 7) % 2);
-    if (theme == "hills" || theme == "forest") {
-        hill(rolling);
-        if (theme == "forest" && rolling < kBackgroundRows && (r % 3) != 0)
-            cells[rolling] = 4;
-        if ((r >> 8) % 5 == 0)
-            cells[4 + static_cast<int>((r >> 12) % 2)] = 3;
+    // Rolling hills, one or two cells high, with slopes where the height changes.
+    const int height = HillHeight(column);
+    for (int s = 0; s < height - 1; ++s)
+        cells[s] = 2;
+    cells[height - 1] = 1;
+    if (height == 2 && HillHeight(column - 1) == 1)
+        cells[1] = 13;
+    else if (height == 2 && HillHeight(column + 1) == 1)
+        cells[1] = 14;
+    // Clouds drift in the two top rows, now and then as a long cloud of three cells.
+    const int cloudRow = 4 + static_cast<int>((r >> 12) % 2);
+    const uint32_t cloud = Scatter(static_cast<uint32_t>(column / 3) + 101u) % 7;
+    if (cloud == 0)
+        cells[cloudRow] = 16 + column % 3;
+    else if ((r >> 8) % 9 == 0)
+        cells[cloudRow] = (r >> 16) % 2 ? 3 : 15;
+    if (theme == "forest") {
+        cells[height] = (r % 3) == 0 ? 8 : ((r % 3) == 1 ? 7 : 4);
     } else if (theme == "mountains") {
-        const int height = 2 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 2) + 9u) >> 5) % 3);
-        for (int s = 0; s < height - 1; ++s)
+        const int peak = 2 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 2) + 9u) >> 5) % 3);
+        for (int s = 0; s < peak - 1; ++s)
             cells[s] = 6;
-        cells[height - 1] = 5;
-        if ((r >> 8) % 6 == 0)
-            cells[5] = 3;
+        cells[peak - 1] = 5;
+        if (peak < kBackgroundRows && r % 4 == 0)
+            cells[peak] = 7;
     } else if (theme == "night") {
-        hill(rolling);
         for (int s = 3; s < kBackgroundRows; ++s)
-            if ((r >> (4 * s)) % 4 == 0)
+            if (cells[s] == 0 && (r >> (4 * s)) % 4 == 0)
                 cells[s] = 9;
         if (column % 40 == 7)
             cells[4] = 10;
     } else if (theme == "castle") {
         if (column % 7 == 3 || column % 7 == 4) {
-            const int height = 3 + static_cast<int>((r >> 6) % 2);
-            for (int s = 0; s < height - 1; ++s)
+            const int tower = 3 + static_cast<int>((r >> 6) % 2);
+            for (int s = 0; s < tower - 1; ++s)
                 cells[s] = 12;
-            cells[height - 1] = 11;
-        } else {
-            hill(1);
+            cells[tower - 1] = 11;
         }
-        if ((r >> 8) % 7 == 0)
-            cells[5] = 3;
+    } else if ((r >> 20) % 11 == 0 && cells[3] == 0) {
+        cells[3] = 9; // birds over the hills
     }
+}
+
+// One-way platform families: the middle piece, then the left end, the right end and a single piece.
+struct PlatformFamily {
+    int32_t middle, left, right, single;
+};
+const PlatformFamily kPlatforms[] = {
+    {16, 18, 19, 22}, // planks
+    {17, 20, 21, 23}, // stone ledge
+    {24, 25, 26, 27}, // logs
+    {28, 29, 30, 31}, // cloud
+    {32, 33, 34, 35}, // mushroom
+    {36, 37, 38, 39}, // grassy ledge
+};
+
+// Picks each ground, stone, sand and platform tile from its neighbours of the same symbol, so that edges,
+// tops and ends are drawn where they are. Beyond the map's sides and bottom counts as more of the same.
+void ShapeTiles(Level& level)
+{
+    const Level plain = level;
+    auto same = [&](int c, int r, int32_t code) {
+        if (c < 0 || c >= plain.width || r < 0)
+            return true;
+        return r < kLevelRows && plain.MainAt(c, r) == code;
+    };
+    for (int c = 0; c < level.width; ++c)
+        for (int r = 0; r < kLevelRows; ++r) {
+            const int32_t code = plain.MainAt(c, r);
+            const bool top = !same(c, r + 1, code);
+            const bool left = same(c - 1, r, code);
+            const bool right = same(c + 1, r, code);
+            int32_t& out = level.MainAt(c, r);
+            if (code == kGround) {
+                if (top)
+                    out = left == right ? 1 : (left ? 10 : 9);
+                else if (left != right)
+                    out = left ? 12 : 11;
+                else
+                    out = same(c, r - 1, code) ? 2 : 7;
+            } else if (code == kStone) {
+                out = top ? 8 : 5;
+            } else if (code == kSand) {
+                out = top ? 13 : 14;
+            }
+            for (const PlatformFamily& family : kPlatforms)
+                if (code == family.middle) {
+                    const bool l = c > 0 && plain.MainAt(c - 1, r) == code;
+                    const bool rr = c + 1 < plain.width && plain.MainAt(c + 1, r) == code;
+                    out = l && rr ? family.middle : (l ? family.right : (rr ? family.left : family.single));
+                }
+        }
 }
 
 class SourceParser {
@@ -223,8 +298,6 @@ void SourceParser::FillLayer(const Grid& grid, int firstColumn, bool front, Leve
             if (front) {
                 level.FrontAt(column, gameRow) = code;
             } else {
-                if (code == kGroundTop && row > 0 && grid.rows[static_cast<size_t>(row - 1)][i] == '#')
-                    code = kGroundFill;
                 level.MainAt(column, gameRow) = code;
             }
         }
@@ -308,6 +381,7 @@ bool SourceParser::Parse(Level& level)
         FillLayer(section.front, column, true, built);
         column += static_cast<int>(section.main.rows[0].size());
     }
+    ShapeTiles(built);
     for (int b = 0; b < width / 2; ++b) {
         int32_t cells[kBackgroundRows];
         FillThemeColumn(theme_, b, cells);

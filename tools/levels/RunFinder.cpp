@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
 #include "SDL.h"
 #include "RunScript.h"
 #include "game/Brumfeld.h"
@@ -619,6 +620,28 @@ int main(int argc, char** argv)
                             runscript::KeyName(i < run.keys.size() ? run.keys[i] : 0u).c_str(), p.fX, p.fY,
                             p.fVSpeed, p.fRunBoost, p.iHealth, p.iLives, iNextState);
         }
+        return 0;
+    }
+    if (mode == "shot" && argc == 5) {
+        // shot RUNFILE STEP OUT.ppm: the frame drawn after that step of the run
+        std::string text, error;
+        RunScript run;
+        if (!ReadText(argv[2], text) || !ParseRunScript(text, run, error))
+            return 1;
+        srand(1);
+        for (long i = 0; i < run.skip; ++i)
+            rand();
+        game.StartLevel(run.level, true);
+        const size_t stop = std::min(run.keys.size(), static_cast<size_t>(std::atol(argv[3])));
+        for (size_t i = 0; i < stop; ++i)
+            game.Step(run.keys[i]);
+        game.Frame(0.001f, 0, true);
+        std::vector<unsigned char> pixels(640 * 480 * 3);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        std::ofstream out(argv[4], std::ios::binary);
+        out << "P6\n640 480\n255\n";
+        for (int y = 479; y >= 0; --y)
+            out.write(reinterpret_cast<const char*>(&pixels[static_cast<size_t>(y) * 640 * 3]), 640 * 3);
         return 0;
     }
     if (mode == "replay") {
