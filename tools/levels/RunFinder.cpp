@@ -577,20 +577,6 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "game")
         return PlayWholeGame(game, argv[2]);
-    if (mode == "bench") {
-        game.StartLevel(std::atoi(argv[2]), true);
-        const Uint32 t0 = SDL_GetTicks();
-        for (int i = 0; i < 1000; ++i)
-            StepQuiet(game, RUN_RIGHT);
-        const Uint32 t1 = SDL_GetTicks();
-        Snapshot snapshot;
-        for (int i = 0; i < 1000; ++i) {
-            Save(snapshot);
-            Restore(snapshot);
-        }
-        std::printf("1000 steps %u ms, 1000 saves and restores %u ms\n", t1 - t0, SDL_GetTicks() - t1);
-        return 0;
-    }
     if (mode == "trace") {
         std::string text, error;
         RunScript run;
