@@ -20,6 +20,7 @@
 #include "enemies/EnemyManager.h"
 #include "game/GameDriver.h"
 #include "world/Player.h"
+#include "world/WorldMap.h"
 
 namespace {
 
@@ -30,9 +31,15 @@ const int WALK_LEG_STEPS = 250;    // each way: 1000 units, about 31 tiles, at t
 const int HOP_PERIOD_STEPS = 60;   // a short hop now and then to get over low steps
 const int HOP_HOLD_STEPS = 8;
 const int LIVES = 3;
+// A camp is pitched in the top row near its emitter, over ground, and falls onto it: three tiles to the left
+// if the ground is there, else the nearest such column.
+const float CAMP_OFFSETS_X[] = {-96, -64, -128, -32, -160, 0, 32, -192, 64, -224, 96, 128, 160, 192, 224};
+const float CAMP_Y = 352.0f;
+const int CAMP_FEET_X[] = {4, 28}; // the player's left and right probe columns
+const int EMITTER_SLOTS = 32;
 
-enum Mode { MODE_IDLE, MODE_WALK };
-const char* const MODE_NAMES[] = {"idle", "walk"};
+enum Mode { MODE_IDLE, MODE_WALK, MODE_CAMP };
+const char* const MODE_NAMES[] = {"idle", "walk", "camp"};
 
 struct Options {
     int steps = 180000;
@@ -48,6 +55,7 @@ struct Options {
 struct Sample {
     int level = 0;
     int mode = 0;
+    int camp = -1; // the emitter slot camped at
     int step = 0;
     size_t actors = 0;
     double meanUs = 0.0; // step time over the interval
@@ -56,6 +64,9 @@ struct Sample {
     long rssKb = 0;
     int deaths = 0; // so far in the run
     int exits = 0;
+    int emitters = 0; // of the level
+    int fired = 0;    // emitters that have fired so far
+    int spawned = 0;  // shots so far
 };
 
 long ResidentKb()
@@ -82,21 +93,55 @@ unsigned WalkKeys(int step)
 
 void WriteSample(FILE* out, const Sample& s)
 {
-    std::fprintf(out, "%d,%s,%d,%.2f,%zu,%.2f,%.1f,%.1f,%ld,%d,%d\n", s.level, MODE_NAMES[s.mode], s.step,
-                 s.step / static_cast<double>(STEPS_PER_MINUTE), s.actors, s.meanUs, s.p99Us, s.maxUs,
-                 s.rssKb, s.deaths, s.exits);
+    std::fprintf(out, "%d,%s,%d,%d,%.2f,%zu,%.2f,%.1f,%.1f,%ld,%d,%d,%d,%d,%d\n", s.level, MODE_NAMES[s.mode],
+                 s.camp, s.step, s.step / static_cast<double>(STEPS_PER_MINUTE), s.actors, s.meanUs, s.p99Us,
+                 s.maxUs, s.rssKb, s.deaths, s.exits, s.emitters, s.fired, s.spawned);
 }
 
 bool ReadSample(const char* line, Sample& s)
 {
     char mode[16] = {};
     double minutes = 0.0;
-    if (std::sscanf(line, "%d,%15[^,],%d,%lf,%zu,%lf,%lf,%lf,%ld,%d,%d", &s.level, mode, &s.step, &minutes,
-                    &s.actors, &s.meanUs, &s.p99Us, &s.maxUs, &s.rssKb, &s.deaths, &s.exits) != 11)
+    if (std::sscanf(line, "%d,%15[^,],%d,%d,%lf,%zu,%lf,%lf,%lf,%ld,%d,%d,%d,%d,%d", &s.level, mode, &s.camp,
+                    &s.step, &minutes, &s.actors, &s.meanUs, &s.p99Us, &s.maxUs, &s.rssKb, &s.deaths,
+                    &s.exits, &s.emitters, &s.fired, &s.spawned) != 15)
         return false;
-    s.mode = std::strcmp(mode, MODE_NAMES[MODE_WALK]) == 0 ? MODE_WALK : MODE_IDLE;
+    s.mode = MODE_IDLE;
+    for (int m = MODE_IDLE; m <= MODE_CAMP; ++m) {
+        if (std::strcmp(mode, MODE_NAMES[m]) == 0)
+            s.mode = m;
+    }
     return true;
 }
+
+// Which emitter slots fire in a step: a shot sets the timer back up to the period.
+struct EmitterWatch {
+    int timers[EMITTER_SLOTS] = {};
+    bool everFired[EMITTER_SLOTS] = {};
+
+    void Before()
+    {
+        for (int i = 0; i < EMITTER_SLOTS; ++i)
+            timers[i] = EnemyManager::I.emitters[i].iTimer;
+    }
+    // Not after a reload (death or restart), which sets every timer back as well.
+    void After(Sample& sample)
+    {
+        sample.emitters = 0;
+        sample.fired = 0;
+        for (int i = 0; i < EMITTER_SLOTS; ++i) {
+            const EnemyEmitter& e = EnemyManager::I.emitters[i];
+            if (!e.bActive)
+                continue;
+            ++sample.emitters;
+            if (e.iTimer > timers[i]) {
+                everFired[i] = true;
+                ++sample.spawned;
+            }
+            sample.fired += everFired[i] ? 1 : 0;
+        }
+    }
+};
 
 // Mean, 99th percentile and maximum of an interval's step times; reorders them.
 void SummariseSteps(std::vector<double>& us, Sample& sample)
@@ -113,15 +158,47 @@ void SummariseSteps(std::vector<double>& us, Sample& sample)
     sample.maxUs = *std::max_element(us.begin(), us.end());
 }
 
+// Ground somewhere below the top row of the column holding x.
+bool GroundBelow(float x)
+{
+    const int column = TileColumn(x);
+    for (int row = 0; row < 11; ++row) {
+        const int tile = WorldMap::I.GetTile(column, row);
+        if (IsSolidTile(tile) || IsPlatformTile(tile))
+            return true;
+    }
+    return false;
+}
+
+// Puts the player (and its respawn point) near the emitter in the slot, over ground where there is some.
+void PitchCamp(int slot)
+{
+    const EnemyEmitter& e = EnemyManager::I.emitters[slot];
+    float x = e.fX + CAMP_OFFSETS_X[0];
+    for (float dx : CAMP_OFFSETS_X) {
+        if (GroundBelow(e.fX + dx + CAMP_FEET_X[0]) && GroundBelow(e.fX + dx + CAMP_FEET_X[1])) {
+            x = e.fX + dx;
+            break;
+        }
+    }
+    Player::I.SetXY_CXCY(x, CAMP_Y);
+}
+
 // The run of one level and mode, in a child process: samples to out.
-void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
+void SoakLevel(const Options& options, int level, Mode mode, int camp, FILE* out)
 {
     GameDriver game;
     Player& player = Player::I;
     game.StartLevel(level, true);
+    if (mode == MODE_CAMP)
+        PitchCamp(camp);
     Sample sample;
     sample.level = level;
     sample.mode = mode;
+    sample.camp = camp;
+    EmitterWatch watch;
+    watch.Before();
+    watch.After(sample); // counts the emitters; none has fired yet
     sample.actors = EnemyManager::I.actors.size();
     sample.rssKb = ResidentKb();
     WriteSample(out, sample);
@@ -133,14 +210,19 @@ void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
         player.iLives = LIVES;
         if (options.keepHealth)
             player.iHealth = 100;
+        watch.Before();
         const Clock::time_point start = Clock::now();
         game.Step(mode == MODE_WALK ? WalkKeys(step) : 0);
         stepUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (player.iLives < LIVES)
             ++sample.deaths;
+        else
+            watch.After(sample);
         if (iNextState == NEXT_LEVEL_COMPLETED || iNextState == NEXT_VICTORY || iGameState != STATE_PLAY) {
             ++sample.exits;
             game.StartLevel(level, true);
+            if (mode == MODE_CAMP)
+                PitchCamp(camp);
         }
         if (step % options.every == 0 || step == options.steps) {
             sample.step = step;
@@ -157,6 +239,7 @@ void SoakLevel(const Options& options, int level, Mode mode, FILE* out)
 struct Run {
     int level = 0;
     Mode mode = MODE_IDLE;
+    int camp = -1;
     std::string file;
     pid_t pid = 0;
     std::vector<Sample> samples;
@@ -170,7 +253,7 @@ void StartRun(const Options& options, Run& run)
         FILE* out = std::fopen(run.file.c_str(), "w");
         if (!out)
             _exit(2);
-        SoakLevel(options, run.level, run.mode, out);
+        SoakLevel(options, run.level, run.mode, run.camp, out);
         std::fclose(out);
         std::exit(0); // SDL shuts down at exit
     }
@@ -188,6 +271,12 @@ void CollectRun(Run& run)
     if (in)
         std::fclose(in);
     unlink(run.file.c_str());
+}
+
+// "idle", "walk", or "camp" and the emitter slot.
+std::string RunName(const Run& run)
+{
+    return MODE_NAMES[run.mode] + (run.mode == MODE_CAMP ? std::to_string(run.camp) : std::string());
 }
 
 // Children run at most options.jobs at a time; each writes its samples to a file of its own.
@@ -211,7 +300,7 @@ void RunAll(const Options& options, std::vector<Run>& runs)
                 CollectRun(run);
                 if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
                     std::fprintf(stderr, "pelmo_soak: level %d %s ended with status %d after %zu samples\n",
-                                 run.level, MODE_NAMES[run.mode], status, run.samples.size());
+                                 run.level, RunName(run).c_str(), status, run.samples.size());
             }
         }
     }
@@ -258,13 +347,14 @@ void PrintTable(const Options& options, const std::vector<Run>& runs)
     std::printf("%d steps a run (%.0f min of game time), samples every %d steps%s\n", options.steps,
                 options.steps / static_cast<double>(STEPS_PER_MINUTE), options.every,
                 options.keepHealth ? ", health kept at 100" : "");
-    std::printf("%5s %4s | %5s %5s %5s %5s %5s %5s %5s | %7s %7s | %7s %7s %7s | %6s %5s | %s\n", "level",
-                "mode", "load", "1m", "5m", "15m", "30m", "end", "max", "RSS1 MB", "RSSend", "mean us",
-                "p99 us", "max ms", "deaths", "exits", "verdict");
+    std::printf(
+        "%5s %-6s | %5s %5s %5s %5s %5s %5s %5s | %5s %5s %5s | %7s %7s | %7s %7s %7s | %6s %5s | %s\n",
+        "level", "mode", "load", "1m", "5m", "15m", "30m", "end", "max", "emit", "fired", "shots", "RSS1 MB",
+        "RSSend", "mean us", "p99 us", "max ms", "deaths", "exits", "verdict");
     for (const Run& run : runs) {
         const std::vector<Sample>& s = run.samples;
         if (s.size() < 2) {
-            std::printf("%5d %4s | no samples\n", run.level, MODE_NAMES[run.mode]);
+            std::printf("%5d %-6s | no samples\n", run.level, RunName(run).c_str());
             continue;
         }
         size_t most = 0;
@@ -277,15 +367,18 @@ void PrintTable(const Options& options, const std::vector<Run>& runs)
             p99Us = std::max(p99Us, s[i].p99Us);
             maxUs = std::max(maxUs, s[i].maxUs);
         }
+        const Sample& end = s.back();
         std::printf(
-            "%5d %4s | %5zu %5zu %5zu %5zu %5zu %5zu %5zu | %7.1f %7.1f | %7.1f %7.1f %7.2f | %6d %5d | %s\n",
-            run.level, MODE_NAMES[run.mode], s.front().actors, At(s, 1).actors, At(s, 5).actors,
-            At(s, 15).actors, At(s, 30).actors, s.back().actors, most, At(s, 1).rssKb / 1024.0,
-            s.back().rssKb / 1024.0, meanUs, p99Us, maxUs / 1e3, s.back().deaths, s.back().exits,
+            "%5d %-6s | %5zu %5zu %5zu %5zu %5zu %5zu %5zu | %5d %5d %5d | %7.1f %7.1f | %7.1f %7.1f %7.2f | "
+            "%6d %5d | %s\n",
+            run.level, RunName(run).c_str(), s.front().actors, At(s, 1).actors, At(s, 5).actors,
+            At(s, 15).actors, At(s, 30).actors, end.actors, most, end.emitters, end.fired, end.spawned,
+            At(s, 1).rssKb / 1024.0, end.rssKb / 1024.0, meanUs, p99Us, maxUs / 1e3, end.deaths, end.exits,
             Verdict(s).c_str());
     }
     std::printf("actors: right after the load, at the minutes of game time, at the end and the most sampled; "
-                "p99: the worst interval's\n");
+                "emit: emitters of the level, fired: those that fired, shots: their spawns; p99: the worst "
+                "interval's\n");
 }
 
 bool WriteCsv(const std::string& path, const std::vector<Run>& runs)
@@ -293,13 +386,29 @@ bool WriteCsv(const std::string& path, const std::vector<Run>& runs)
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out)
         return false;
-    std::fprintf(out,
-                 "level,mode,step,minutes,actors,step_mean_us,step_p99_us,step_max_us,rss_kb,deaths,exits\n");
+    std::fprintf(
+        out, "level,mode,camp,step,minutes,actors,step_mean_us,step_p99_us,step_max_us,rss_kb,deaths,exits,"
+             "emitters,fired,spawned\n");
     for (const Run& run : runs) {
         for (const Sample& s : run.samples)
             WriteSample(out, s);
     }
     return std::fclose(out) == 0;
+}
+
+// Emitters the level registers (at most the 32 slots), read without a display.
+int EmitterCount(int level)
+{
+    const std::string name = "L" + std::to_string(level) + ".qlv";
+    int count = 0;
+    if (WorldMap::I.LoadMap(name.c_str())) {
+        MAP_ENEMY_EMITTER emitter = {0, 0, -1};
+        for (WorldMap::I.PollEnemyEmitter(true, emitter); emitter.type != -1;
+             WorldMap::I.PollEnemyEmitter(false, emitter))
+            ++count;
+    }
+    WorldMap::I.CleanUp();
+    return std::min(count, EMITTER_SLOTS);
 }
 
 // "3", "0-15" or "2,5,7-9".
@@ -329,15 +438,18 @@ bool ParseLevels(const char* text, std::vector<int>& levels)
 
 void Usage()
 {
-    std::printf("usage: pelmo_soak [--steps N] [--every N] [--levels 0-15] [--modes idle,walk] [--jobs N]\n"
-                "                  [--keep-health] [--csv FILE]\n"
-                "  --steps N      steps of 0.02 s per run (180000 = one hour of game time)\n"
-                "  --every N      steps between samples (3000 = one minute)\n"
-                "  --levels LIST  levels to run, e.g. 3 or 0-15 or 2,5,7-9 (default: every level present)\n"
-                "  --modes LIST   idle (no key held), walk (right and left 250 steps each, hops), or both\n"
-                "  --jobs N       runs at once, each in a process of its own (default 4)\n"
-                "  --keep-health  hold the player's health at 100, so no enemy kills it\n"
-                "  --csv FILE     also write every sample\n");
+    std::printf(
+        "usage: pelmo_soak [--steps N] [--every N] [--levels 0-15] [--modes idle,walk] [--jobs N]\n"
+        "                  [--keep-health] [--csv FILE]\n"
+        "  --steps N      steps of 0.02 s per run (180000 = one hour of game time)\n"
+        "  --every N      steps between samples (3000 = one minute)\n"
+        "  --levels LIST  levels to run, e.g. 3 or 0-15 or 2,5,7-9 (default: every level present)\n"
+        "  --modes LIST   idle (no key held at the start point), walk (right and left 250 steps each,\n"
+        "                 with hops), camp (a run per emitter, the player idle three tiles left of it);\n"
+        "                 default idle,walk\n"
+        "  --jobs N       runs at once, each in a process of its own (default 4)\n"
+        "  --keep-health  hold the player's health at 100, so no enemy kills it\n"
+        "  --csv FILE     also write every sample\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -370,6 +482,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 options.modes.push_back(MODE_IDLE);
             if (modes.find("walk") != std::string::npos)
                 options.modes.push_back(MODE_WALK);
+            if (modes.find("camp") != std::string::npos)
+                options.modes.push_back(MODE_CAMP);
         } else
             return false;
     }
@@ -408,13 +522,15 @@ int main(int argc, char** argv)
             continue;
         }
         for (Mode mode : options.modes) {
-            const std::string file =
-                std::string(dir) + "/L" + std::to_string(level) + MODE_NAMES[mode] + ".csv";
-            Run run;
-            run.level = level;
-            run.mode = mode;
-            run.file = file;
-            runs.push_back(run);
+            const int camps = mode == MODE_CAMP ? EmitterCount(level) : 1;
+            for (int camp = 0; camp < camps; ++camp) {
+                Run run;
+                run.level = level;
+                run.mode = mode;
+                run.camp = mode == MODE_CAMP ? camp : -1;
+                run.file = std::string(dir) + "/L" + std::to_string(level) + RunName(run) + ".csv";
+                runs.push_back(run);
+            }
         }
     }
     RunAll(options, runs);
