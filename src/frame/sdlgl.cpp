@@ -287,6 +287,11 @@ SDL_Surface* scaleSurface(SDL_Surface* surface, int width, int height)
 {
     if (!surface || width < 1 || height < 1)
         return surface;
+    // A picture without pixels has nothing to sample from.
+    if (surface->w < 1 || surface->h < 1 || !surface->pixels) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     // The scaled surface gets no palette, so a palette picture is made plain RGBA first.
     if (surface->format->palette) {
         surface = ConvertToFallback(surface);

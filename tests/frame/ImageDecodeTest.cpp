@@ -32,3 +32,13 @@ TEST(ImageDecode, HeadersClaimingMoreThanTheBytesHoldAreRefused)
         SDL_FreeSurface(surface);
     }
 }
+
+TEST(ImageDecode, PictureWithoutPixelsScalesToNothing)
+{
+    // A TGA header of width 0: nothing to sample from at any requested size.
+    const Bytes empty = MakeTga(0, 4, {}, 32, true, false);
+    SDL_Surface* surface = Decode(empty);
+    if (!surface)
+        GTEST_SKIP() << "SDL_image refuses a picture of width 0 itself";
+    EXPECT_EQ(scaleSurface(surface, 2, 2), nullptr);
+}
