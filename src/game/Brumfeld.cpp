@@ -181,11 +181,6 @@ void ScreenSpace()
     glLoadIdentity();
 }
 
-void SetColour(unsigned int colour)
-{
-    glColor4ub((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, (colour >> 24) & 0xFF);
-}
-
 // Result screens slide in from the right, stand, and slide out to the left, 11 units per step.
 float SlideX(float base, int t)
 {
@@ -688,20 +683,11 @@ void CMySDLApplication::RenderQuad(float x, float y, float w, float h, unsigned 
     RenderQuadEx(x, y, w, h, 0, 0, 1, 1, colour);
 }
 
+// The menu's screen-quad drawer is the one drawer of the game.
 void CMySDLApplication::RenderQuadEx(float x, float y, float w, float h, float uLeft, float vTop,
                                      float uRight, float vBottom, unsigned int colour)
 {
-    SetColour(colour);
-    glBegin(GL_QUADS);
-    glTexCoord2f(uLeft, vTop);
-    glVertex3f(x, y, -10);
-    glTexCoord2f(uRight, vTop);
-    glVertex3f(x + w, y, -10);
-    glTexCoord2f(uRight, vBottom);
-    glVertex3f(x + w, y + h, -10);
-    glTexCoord2f(uLeft, vBottom);
-    glVertex3f(x, y + h, -10);
-    glEnd();
+    Menua::RenderQuad(x, y, w, h, uLeft, vTop, uRight, vBottom, colour);
 }
 
 int CMySDLApplication::Render()
