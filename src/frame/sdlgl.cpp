@@ -178,6 +178,11 @@ unsigned int loadTexture(SDL_Surface* surface)
 {
     if (!surface)
         return 0;
+    // A header of width or height 0 decodes to a surface without pixels: no picture, so no texture.
+    if (surface->w < 1 || surface->h < 1 || !surface->pixels) {
+        SDL_FreeSurface(surface);
+        return 0;
+    }
     unsigned glFormat = 0;
     unsigned glType = 0;
     unsigned internalFormat = 0;

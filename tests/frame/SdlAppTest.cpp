@@ -1,5 +1,6 @@
 // The application frame: the command line, the mode choice, the usage text of the real executable, and
 // the event loop of a real window under the X display.
+#include "CommandLineCases.h"
 #include "FrameTestUtil.h"
 
 #include <sys/wait.h>
@@ -8,25 +9,6 @@
 #include "frame/sdlapp.h"
 
 namespace {
-
-using CommandLine = CSDLApplication::CommandLine;
-
-CommandLine Parse(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "pelmo");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    return CSDLApplication::ParseCommandLine(static_cast<int>(args.size()), argv.data());
-}
-
-struct ParseCase {
-    std::vector<std::string> args;
-    bool windowed;
-    int width, height, depth, samples;
-    bool lowRes, help;
-};
 
 TEST(SDLApplicationCommandLine, OptionsInOrder)
 {
@@ -48,20 +30,7 @@ TEST(SDLApplicationCommandLine, OptionsInOrder)
         {{"-W", "-S", "640x480", "-wl", "--h", "x"}, false, 1024, 768, 0, 0, false, false},
         {{"-s", "640x480x8", "-s", "320x200"}, false, 320, 200, 8, 0, false, false},
     };
-    for (const ParseCase& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
-        const CommandLine o = Parse(c.args);
-        EXPECT_EQ(o.bWindowed, c.windowed);
-        EXPECT_EQ(o.iWidth, c.width);
-        EXPECT_EQ(o.iHeight, c.height);
-        EXPECT_EQ(o.iDepth, c.depth);
-        EXPECT_EQ(o.iSamples, c.samples);
-        EXPECT_EQ(o.bLowRes, c.lowRes);
-        EXPECT_EQ(o.bHelp, c.help);
-    }
+    ExpectParses(cases);
 }
 
 // An SDL mode list as SDL_ListModes hands it out: pointers to rectangles, ended by NULL.

@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Runs the real game executable against a hostile working directory or command line, with real key
+# presses through the X server, and checks that it shows what it can and ends cleanly.
+# Usage: game_runs.sh CASE PELMO [DATA_DIR]
+#   missing-data  no Data/ at all: the menu still shows (untextured, white) and Escape quits with code 0
+#   unwritable    the save cannot be written: the old Data.qsv stays byte for byte and the game runs on
+#   command-line  bad option values: a window that Escape closes with code 0, or SDL's text and code 1
+set -euo pipefail
+
+case_name=$1
+pelmo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+data=
+if [ -n "${3:-}" ] && [ -d "$3" ]; then
+  data=$(cd "$3" && pwd)
+fi
+# A display of its own: other tests open windows with the same title on the shared one.
+if [ -z "${PELMO_HOSTILE_DISPLAY:-}" ]; then
+  PELMO_HOSTILE_DISPLAY=1 exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$case_name" "$pelmo" "$data"
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# In a sanitizer build a finding must not pass for SDL's own failure, which also ends with code 1, and the
+# leak checker's list of suppressions must not pass for SDL's text.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:exitcode=86
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-}:exitcode=86
+export LSAN_OPTIONS=${LSAN_OPTIONS:-}:print_suppressions=0
+convert=/usr/bin/convert
+
+work=$(mktemp -d /tmp/pelmo_hostile_XXXXXX)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+fail() {
+  echo "FAIL: $*"
+  [ -s err.txt ] && tail -n 20 err.txt
+  exit 1
+}
+
+# The game has not ended. An ended game stays a zombie, which still answers kill -0, until this shell
+# reaps it, so finish must not run in a subshell.
+running() {
+  kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]
+}
+
+# Starts the game with the given arguments; sets pid and wid (empty when no window showed in time). With
+# file_limit set, the game may write no byte to any file, as on a full disk, and is not killed for trying.
+file_limit=
+start() {
+  (
+    if [ -n "$file_limit" ]; then
+      ulimit -f 0
+      trap '' XFSZ
+    fi
+    exec "$pelmo" "$@" >out.txt 2>err.txt </dev/null
+  ) &
+  pid=$!
+  wid=
+  for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name 'Pelmo Adventures' 2>/dev/null | head -n 1) || wid=
+    [ -z "$wid" ] && running || break
+    sleep 0.1
+  done
+  if [ -n "$wid" ]; then
+    xdotool mousemove --window "$wid" 10 10 2>/dev/null || true
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  fi
+}
+
+press() {
+  xdotool keydown --window "$wid" "$1" 2>/dev/null || true  # a window that failed to open may be gone
+  sleep 0.15
+  # Quitting acts on the press, so the window may be gone: the key is then let go on the whole display,
+  # or the server would hold it down into the next run.
+  xdotool keyup --window "$wid" "$1" 2>/dev/null || xdotool keyup "$1"
+  sleep 0.25
+}
+
+# Waits up to ten seconds for the game to end; sets status to its exit status, or to "running".
+finish() {
+  status=running
+  for _ in $(seq 100); do
+    if ! running; then
+      status=0
+      wait "$pid" || status=$?
+      pid=
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Escape on the main list quits; the game must end with code 0.
+quit_from_menu() {
+  press Escape
+  finish
+  ! grep -q 'Sanitizer\|runtime error' err.txt || fail "sanitizer finding"
+  [ "$status" = 0 ] || fail "Escape on the menu ended with '$status', not 0"
+}
+
+# Mean brightness 0 to 1 of a screenshot of the window.
+brightness() {
+  xwd -id "$wid" -silent | "$convert" xwd:- -colorspace gray -format '%[fx:mean]' info:
+}
+
+at_least() {
+  awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'
+}
+
+missing_data() {
+  start -w -s 640x480
+  [ -n "$wid" ] || fail "no window without Data/"
+  # After the 32-step fade-in from white; the menu without pictures draws white rectangles.
+  sleep 3
+  local mean
+  mean=$(brightness)
+  at_least "$mean" 0.5 || fail "the menu without pictures is dark (mean $mean)"
+  quit_from_menu
+  [ ! -e Data.qsv ] || fail "Data.qsv written without any play"
+}
+
+# Into a level and out again with Escape, which saves.
+play_and_leave() {
+  press Return
+  press Return
+  sleep 3
+  running || fail "the game ended when play started"
+  press Escape
+}
+
+unwritable() {
+  [ -n "$data" ] && ln -s "$data" Data
+  head -c 64 /dev/urandom >Data.qsv
+  cp Data.qsv old.qsv
+  start -w -s 640x480
+  [ -n "$wid" ] || fail "no window"
+  sleep 3
+  # The control: with nothing in the way these keys save, so the runs below do test a save.
+  play_and_leave
+  for _ in $(seq 100); do
+    cmp -s Data.qsv old.qsv || break
+    sleep 0.1
+  done
+  cmp -s Data.qsv old.qsv && fail "leaving play did not save"
+  sleep 3
+  cp Data.qsv old.qsv
+
+  # A directory where the save writes its temporary file: root may write anywhere, but no one opens a
+  # directory as a file. The file inside keeps the directory from being removed. Twice, so that a first
+  # failure leaves nothing behind that changes the second.
+  mkdir Data.qsv.tmp
+  : >Data.qsv.tmp/keep
+  for round in 1 2; do
+    play_and_leave
+    sleep 3
+    running || fail "the game ended after the failed save (round $round)"
+    cmp -s Data.qsv old.qsv || fail "the failed save changed Data.qsv (round $round)"
+  done
+  [ -e Data.qsv.tmp/keep ] || fail "the obstacle was removed"
+  quit_from_menu
+  cmp -s Data.qsv old.qsv || fail "Data.qsv changed by the end of the run"
+
+  # A full disk: the temporary file opens, but no byte reaches it.
+  rm -r Data.qsv.tmp
+  file_limit=1
+  start -w -s 640x480
+  [ -n "$wid" ] || fail "no window with the file limit"
+  sleep 3
+  play_and_leave
+  sleep 3
+  running || fail "the game ended after the save to a full disk"
+  cmp -s Data.qsv old.qsv || fail "the save to a full disk changed Data.qsv"
+  [ ! -e Data.qsv.tmp ] || fail "the save to a full disk left its temporary file"
+  quit_from_menu
+  cmp -s Data.qsv old.qsv || fail "Data.qsv changed by the end of the full-disk run"
+}
+
+# One bad command line, and what it must give: a window of WxH that Escape ends with code 0, "error"
+# (SDL's text on standard error and code 1), "no-modes" (that text and code 0), or "any" of
+# these when the display decides.
+command_line() {
+  local want=$1
+  shift
+  local args=("$@") size=
+  start "${args[@]}"
+  if [ -n "$wid" ]; then
+    size=$(xwininfo -id "$wid" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }') || size=gone
+    sleep 1
+    press Escape
+  fi
+  finish
+  ! grep -q 'Sanitizer\|runtime error' err.txt || fail "[${args[*]}] sanitizer finding"
+  local got
+  case "$status" in
+  0) if [ -n "$wid" ]; then got=$size; else got="no-modes"; fi ;;
+  1) got=error ;;
+  *) fail "[${args[*]}] ended with '$status'" ;;
+  esac
+  [ "$got" != error ] || [ -s err.txt ] || fail "[${args[*]}] ended with 1 without a message"
+  [ "$got" != no-modes ] || [ "$(cat err.txt)" = "No video modes available!" ] ||
+    fail "[${args[*]}] ended with 0 without a window: $(cat err.txt)"
+  if [ "$want" != any ] && [ "$got" != "$want" ]; then
+    fail "[${args[*]}] gave $got, not $want"
+  fi
+  echo "[${args[*]}] $got: $(head -c 100 err.txt)"
+}
+
+case "$case_name" in
+missing-data) missing_data ;;
+unwritable) unwritable ;;
+command-line)
+  # Fullscreen takes the listed mode nearest to the request: the screen's own.
+  command_line 1024x768 -s 99999x99999
+  command_line any -w -s 99999x99999
+  # Text that is no number, an empty value and a missing one keep the default size.
+  command_line 1024x768 -w -s abc
+  command_line 1024x768 -w -s ""
+  command_line 1024x768 -w -s
+  command_line 640x480 -w -s 640x480 -m
+  command_line 640x480 -w -s 640x480 -m ""
+  command_line 640x480 -w -s 640x480 -m abc
+  command_line any -w -s 640x480 -m 99999
+  command_line any -w -s -640x-480
+  command_line any -w -s 640x480x99999
+  command_line any -w -s 99999999999x99999999999
+  command_line any -w -m 99999999999
+  ;;
+*) fail "unknown case $case_name" ;;
+esac
+echo "$case_name passed"
