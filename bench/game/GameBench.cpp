@@ -188,9 +188,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_seconds[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                                static_cast<double>(run.iterations));
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            // The times as printed, in seconds: per iteration, or the aggregate's.
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double real = run.GetAdjustedRealTime() / unit;
+            const double cpu = run.GetAdjustedCPUTime() / unit;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                m_seconds[name].push_back(real);
+                m_seconds[name + CPU].push_back(cpu);
+            } else if (run.aggregate_name == "median") {
+                m_median[name] = real;
+                m_median[name + CPU] = cpu;
+            }
         }
     }
 
@@ -198,12 +209,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     {
         ConsoleReporter::Finalize();
         for (const Size& size : SIZES) {
-            const std::string n = SizeName(size);
-            const double play = Median("FramePlay/" + n);
-            const double bare = Median("FrameClearSwap/" + n);
-            if (play > 0 && bare > 0)
-                std::printf("frame of play %s: %.3f ms = %.2f x clear+swap (%.3f ms)\n", n.c_str(),
-                            play * 1e3, play / bare, bare * 1e3);
+            const std::string play = "FramePlay/" + SizeName(size);
+            const std::string bare = "FrameClearSwap/" + SizeName(size);
+            if (Median(play) > 0 && Median(bare) > 0 && Median(bare + CPU) > 0)
+                std::printf("frame of play %s: %.3f ms = %.2f x clear+swap (%.3f ms); CPU of this process: "
+                            "%.3f ms = %.2f x (%.3f ms)\n",
+                            SizeName(size).c_str(), Median(play) * 1e3, Median(play) / Median(bare),
+                            Median(bare) * 1e3, Median(play + CPU) * 1e3,
+                            Median(play + CPU) / Median(bare + CPU), Median(bare + CPU) * 1e3);
         }
         const double step = Median("PlayStep");
         if (step > 0)
@@ -212,8 +225,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
+    static constexpr const char* CPU = " cpu"; // key suffix of the CPU times
+
+    // The median aggregate when repetitions were reported only as aggregates.
     double Median(const std::string& name)
     {
+        if (m_median.count(name))
+            return m_median[name];
         std::vector<double>& v = m_seconds[name];
         if (v.empty())
             return 0.0;
@@ -222,6 +240,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     std::map<std::string, std::vector<double>> m_seconds;
+    std::map<std::string, double> m_median;
 };
 
 } // namespace
