@@ -179,7 +179,8 @@ void FramePlay(benchmark::State& state, Size size)
 }
 
 // The console report, and at the end the ratios from the same run: each played frame against the bare
-// frame of its size (median of the repetitions, or the single run), and the step against its budget.
+// frame of its size (median of the repetitions, or the single run), and the step against its budget. The
+// frames' CPU time is the whole process's, so Mesa's rasterising threads count; the X server's does not.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -212,8 +213,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string play = "FramePlay/" + SizeName(size);
             const std::string bare = "FrameClearSwap/" + SizeName(size);
             if (Median(play) > 0 && Median(bare) > 0 && Median(bare + CPU) > 0)
-                std::printf("frame of play %s: %.3f ms = %.2f x clear+swap (%.3f ms); CPU of this process: "
-                            "%.3f ms = %.2f x (%.3f ms)\n",
+                std::printf("frame of play %s: %.3f ms = %.2f x clear+swap (%.3f ms); process CPU: %.3f ms = "
+                            "%.2f x (%.3f ms)\n",
                             SizeName(size).c_str(), Median(play) * 1e3, Median(play) / Median(bare),
                             Median(bare) * 1e3, Median(play + CPU) * 1e3,
                             Median(play + CPU) / Median(bare + CPU), Median(bare + CPU) * 1e3);
@@ -256,9 +257,11 @@ int main(int argc, char** argv)
     for (const Size& size : SIZES) {
         const std::string n = SizeName(size);
         benchmark::RegisterBenchmark(("FrameClearSwap/" + n).c_str(), FrameClearSwap, size)
+            ->MeasureProcessCPUTime()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("FramePlay/" + n).c_str(), FramePlay, size)
+            ->MeasureProcessCPUTime()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
