@@ -9,6 +9,9 @@
 #include <vector>
 #include <unistd.h>
 
+#include "support/Bytes.h"
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string kTool = std::string(PELMO_BINARY_DIR) + "/tools/levels/pelmo_level";
@@ -32,39 +35,18 @@ ToolResult RunTool(const std::string& arguments)
     return result;
 }
 
-// Each test writes its files in a directory of its own, since tests run in parallel.
-class LevelToolTest : public ::testing::Test {
+// Paths are still given in full: the tool is told exactly where to read and write.
+class LevelToolTest : public TempDirTest {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pelmo_level_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::vector<uint8_t> Read(const std::string& name)
-    {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
-
-    std::string dir_;
+    Bytes Read(const std::string& name) { return ReadFile(dir + "/" + name); }
+    bool Exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
 };
-
-int32_t Word(const std::vector<uint8_t>& bytes, size_t index)
-{
-    const size_t at = 4 * index;
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
 
 // A sound little level: ground in the three bottom rows, the exit at column 36, a coin and a blob.
 struct SourceBuilder {
@@ -102,14 +84,14 @@ TEST_F(LevelToolTest, CompilesTheGameLayout)
     source.main[11].replace(10, 2, "..");
     source.main[6][6] = '~';
     source.front[3][2] = 'K';
-    const ToolResult result = RunTool("compile " + Write("ok.lvl", source.Text()) + " " + dir_ + "/ok.qlv");
+    const ToolResult result = RunTool("compile " + Write("ok.lvl", source.Text()) + " " + dir + "/ok.qlv");
     ASSERT_EQ(result.status, 0) << result.output;
     const std::vector<uint8_t> bytes = Read("ok.qlv");
     ASSERT_EQ(bytes.size(), 4u + 108u * 40u);
-    EXPECT_EQ(Word(bytes, 0), 40);
+    EXPECT_EQ(WordAt(bytes, 0), 40);
     // Word index of tile (c, r) of the main layer: 1 + 3W + 12c + (11 - r); the front layer follows.
-    auto mainAt = [&](int c, int r) { return Word(bytes, 1 + 3 * 40 + 12 * c + (11 - r)); };
-    auto frontAt = [&](int c, int r) { return Word(bytes, 1 + 15 * 40 + 12 * c + (11 - r)); };
+    auto mainAt = [&](int c, int r) { return WordAt(bytes, 1 + 3 * 40 + 12 * c + (11 - r)); };
+    auto frontAt = [&](int c, int r) { return WordAt(bytes, 1 + 15 * 40 + 12 * c + (11 - r)); };
     EXPECT_EQ(mainAt(0, 2), 1) << "ground with air above is the grass top";
     EXPECT_EQ(mainAt(0, 1), 2) << "ground under ground is earth";
     EXPECT_EQ(mainAt(0, 0), 2);
@@ -128,8 +110,8 @@ TEST_F(LevelToolTest, CompilesTheGameLayout)
     EXPECT_EQ(frontAt(32, 3), 56) << "a blob";
     EXPECT_EQ(frontAt(2, 8), 8) << "a cannon";
     for (int i = 1; i <= 3 * 40; ++i) {
-        EXPECT_GE(Word(bytes, i), 0);
-        EXPECT_LE(Word(bytes, i), 63);
+        EXPECT_GE(WordAt(bytes, i), 0);
+        EXPECT_LE(WordAt(bytes, i), 63);
     }
 }
 
@@ -169,7 +151,7 @@ TEST_F(LevelToolTest, SourceErrorsNameFileLineAndColumn)
         SourceBuilder source;
         c.edit(source);
         const std::string path = Write("bad.lvl", source.Text());
-        const ToolResult result = RunTool("compile " + path + " " + dir_ + "/bad.qlv");
+        const ToolResult result = RunTool("compile " + path + " " + dir + "/bad.qlv");
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.output.find(path + ":" + c.expected), std::string::npos) << result.output;
         EXPECT_FALSE(Exists("bad.qlv")) << "nothing is written for a broken source";
@@ -182,7 +164,7 @@ TEST_F(LevelToolTest, MissingFrontGridIsReported)
     std::string text = source.Text();
     text = text.substr(0, text.find("front\n"));
     const std::string path = Write("nofront.lvl", text);
-    const ToolResult result = RunTool("compile " + path + " " + dir_ + "/x.qlv");
+    const ToolResult result = RunTool("compile " + path + " " + dir + "/x.qlv");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find(
                   path + ":14:1: error: expected \"front\" and the front grid after the main grid of line 2"),

@@ -3,35 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <cstdio>
-#include <filesystem>
+#include <cstdint>
 #include <string>
-#include <unistd.h>
 #include "EnemyTestKit.h"
-#include "SDL.h"
-#include "frame/PackManager.h"
+#include "support/GlWindow.h"
+#include "support/Packs.h"
+#include "support/Tga.h"
 
 namespace {
 
 const char* const sheets[5] = {"Enemy1.tga", "Enemy2.tga", "Enemy3.tga", "Coins.tga", "Signs.tga"};
-
-// An uncompressed 32-bit TGA of one colour.
-void WriteTga(const char* name, int side, unsigned char shade)
-{
-    unsigned char header[18] = {0, 0, 2};
-    header[12] = static_cast<unsigned char>(side);
-    header[14] = static_cast<unsigned char>(side);
-    header[16] = 32;
-    header[17] = 8;
-    FILE* f = fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(header, 1, sizeof(header), f);
-    for (int i = 0; i < side * side; ++i) {
-        const unsigned char pixel[4] = {shade, shade, shade, 255};
-        fwrite(pixel, 1, sizeof(pixel), f);
-    }
-    fclose(f);
-}
 
 GLint WidthOf(unsigned int texture)
 {
@@ -41,43 +22,31 @@ GLint WidthOf(unsigned int texture)
     return width;
 }
 
-class EnemyTextures : public testing::Test {
+class EnemyTextures : public GlWindowTest {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pelmo_enemies_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(pattern), 0);
-        std::filesystem::create_directory("Data");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(64, 64, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-    }
+    EnemyTextures() : GlWindowTest(64, 64, true) {}
+
     void TearDown() override
     {
         EnemyManager::I.ReleaseTextures();
         EnemyManager::I.CleanUp();
-        SDL_Quit();
         bLowRes = false;
-        if (chdir("/") == 0)
-            std::filesystem::remove_all(dir);
+        GlWindowTest::TearDown();
     }
 
-    // Every sheet but the skipped one, 32 x 32.
+    // Every sheet but the skipped one, 32 x 32, each of its own grey.
     static void MakePack(const char* skipped)
     {
-        PackManager& pack = PackManager::I;
-        pack.CreateNewPackFile();
+        PackMembers members;
         for (int i = 0; i < 5; ++i) {
             if (skipped && std::string(sheets[i]) == skipped)
                 continue;
-            WriteTga(sheets[i], 32, static_cast<unsigned char>(40 * i));
-            ASSERT_TRUE(pack.AddFile(sheets[i]));
+            const uint32_t shade = 40u * static_cast<uint32_t>(i);
+            members.push_back(
+                {sheets[i], MakeTga32(32, 32, [=](int, int) { return 0xFF000000u | shade * 0x010101u; })});
         }
-        ASSERT_TRUE(pack.ProcessPackFile("Data/Data4.pak"));
+        WritePackWithWriter("Data/Data4.pak", members);
     }
-
-    std::string dir;
 };
 
 } // namespace

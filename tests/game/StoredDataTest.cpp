@@ -19,14 +19,6 @@ Bytes StoredFile(const std::vector<std::pair<int, int32_t>>& words)
     return out;
 }
 
-int32_t WordOf(const Bytes& file, int i)
-{
-    uint32_t v = 0;
-    for (int b = 3; b >= 0; --b)
-        v = v << 8 | file[4 * i + b];
-    return static_cast<int32_t>(v);
-}
-
 } // namespace
 
 TEST(StoredData, RoundTripAndFormat)
@@ -40,7 +32,7 @@ TEST(StoredData, RoundTripAndFormat)
         ASSERT_EQ(file.size(), 64u);
         // The file is StoredData in little-endian order; no word shows the values in the clear.
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(WordOf(file, i), StoredData[i]) << "word " << i;
+            EXPECT_EQ(WordAt(file, i), StoredData[i]) << "word " << i;
         EXPECT_GT(StoredData[5], 0);
         EXPECT_GT(StoredData[6], 0);
         EXPECT_GT(StoredData[11], 0);

@@ -4,87 +4,36 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
-#include <utility>
+#include <system_error>
 #include <vector>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-using Bytes = std::vector<unsigned char>;
-
-inline void PutLE32(Bytes& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-inline void PutLE16(Bytes& out, uint16_t v)
-{
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-}
-
-inline void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    FILE* fp = fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr) << path;
-    if (!bytes.empty()) {
-        ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), fp), bytes.size());
-    }
-    fclose(fp);
-}
-
-inline Bytes ReadFile(const std::string& path)
-{
-    Bytes bytes;
-    FILE* fp = fopen(path.c_str(), "rb");
-    if (!fp)
-        return bytes;
-    int c = 0;
-    while ((c = fgetc(fp)) != EOF)
-        bytes.push_back(static_cast<unsigned char>(c));
-    fclose(fp);
-    return bytes;
-}
+#include "support/Bytes.h"
+#include "support/Packs.h"
+#include "support/TempDir.h"
+#include "support/Tga.h"
 
 // Makes a fresh directory with an empty Data/ below it and makes it the working directory, since tests run
 // in parallel and the game reads and writes relative to it.
 // The directory is removed when the test process ends.
 inline std::string EnterTempDir()
 {
-    static char pattern[] = "/tmp/pelmo_game_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    EXPECT_EQ(chdir(dir), 0);
-    mkdir("Data", 0755);
-    atexit([] {
-        const std::string command = std::string("rm -rf '") + pattern + "'";
-        if (system(command.c_str()) != 0)
-            fprintf(stderr, "could not remove %s\n", pattern);
-    });
+    static std::vector<std::string> dirs;
+    const std::string dir = EnterNewTempDir(true);
+    if (dir.empty())
+        return dir;
+    if (dirs.empty())
+        atexit([] {
+            for (const std::string& d : dirs) {
+                std::error_code error;
+                std::filesystem::remove_all(d, error);
+                if (error)
+                    fprintf(stderr, "could not remove %s\n", d.c_str());
+            }
+        });
+    dirs.push_back(dir);
     return dir;
-}
-
-// The pack format: count, then per member a 32-byte name, size, location and a reserved word, then the data.
-inline void WritePack(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& members)
-{
-    Bytes out;
-    PutLE32(out, static_cast<uint32_t>(members.size()));
-    uint32_t location = 0;
-    for (const auto& m : members) {
-        char name[32] = {};
-        strncpy(name, m.first.c_str(), 31);
-        out.insert(out.end(), name, name + 32);
-        PutLE32(out, static_cast<uint32_t>(m.second.size()));
-        PutLE32(out, location);
-        PutLE32(out, 0);
-        location += static_cast<uint32_t>(m.second.size());
-    }
-    for (const auto& m : members)
-        out.insert(out.end(), m.second.begin(), m.second.end());
-    WriteFile(path, out);
 }
 
 // A level W columns wide: main-layer tile `floor` along the bottom row (0 for none), and front-layer codes
@@ -147,21 +96,7 @@ inline Bytes MakeWav(int milliseconds, int rate = 22050)
 // An uncompressed 32-bit TGA, top row first, in one colour 0xRRGGBB, or in two when the lower half differs.
 inline Bytes MakeTga(int w, int h, uint32_t top, uint32_t bottom)
 {
-    Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    PutLE16(out, static_cast<uint16_t>(w));
-    PutLE16(out, static_cast<uint16_t>(h));
-    out.push_back(32);
-    out.push_back(0x28); // eight alpha bits, top-left origin
-    for (int y = 0; y < h; ++y) {
-        const uint32_t c = y < h / 2 ? top : bottom;
-        for (int x = 0; x < w; ++x) {
-            out.push_back(c & 0xFF);
-            out.push_back((c >> 8) & 0xFF);
-            out.push_back((c >> 16) & 0xFF);
-            out.push_back(0xFF);
-        }
-    }
-    return out;
+    return MakeTga32(w, h, [=](int, int y) { return 0xFF000000u | (y < h / 2 ? top : bottom); });
 }
 inline Bytes MakeTga(int w, int h, uint32_t colour)
 {

@@ -2,16 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <unistd.h>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "SDL.h"
 #include "hud/Menu.h"
 #include "hud/NumberDraw.h"
 #include "shared/Globals.h"
+#include "support/Bytes.h"
+#include "support/GlWindow.h"
+#include "support/Packs.h"
+#include "support/Tga.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -33,60 +35,11 @@ using Picture = std::vector<Rgb>;
 
 void WriteTga(const std::string& path, const Picture& pixels)
 {
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 64, 0, 32, 0x28};
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(header, 1, sizeof(header), f);
-    for (const Rgb& p : pixels) {
-        const unsigned char bgra[4] = {static_cast<unsigned char>(p.b), static_cast<unsigned char>(p.g),
-                                       static_cast<unsigned char>(p.r), 255};
-        fwrite(bgra, 1, 4, f);
-    }
-    fclose(f);
-}
-
-void PutLE32(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-        bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
-
-// Writes a pack of the given files (bare names in the working directory).
-void WritePack(const std::string& path, const std::vector<std::string>& names)
-{
-    std::string directory;
-    std::string data;
-    PutLE32(directory, static_cast<uint32_t>(names.size()));
-    for (const std::string& name : names) {
-        const std::string bytes = ReadFile(name);
-        ASSERT_FALSE(bytes.empty()) << name;
-        char field[32] = {};
-        snprintf(field, sizeof(field), "%s", name.c_str());
-        directory.append(field, sizeof(field));
-        PutLE32(directory, static_cast<uint32_t>(bytes.size()));
-        PutLE32(directory, static_cast<uint32_t>(data.size()));
-        PutLE32(directory, 0);
-        data += bytes;
-    }
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(directory.data(), 1, directory.size(), f);
-    fwrite(data.data(), 1, data.size(), f);
-    fclose(f);
+    WriteFile(path, MakeTga32(64, 64, [&](int x, int y) {
+                  const Rgb& p = pixels[y * 64 + x];
+                  return 0xFF000000u | static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 |
+                         static_cast<uint32_t>(p.b);
+              }));
 }
 
 // Cell c of digit atlas a: one solid colour per cell, different in every atlas.
@@ -132,21 +85,14 @@ Rgb LevelStrip(int k)
     return {20, 100, 100 + 40 * k};
 }
 
-class HudRender : public testing::Test {
+class HudRender : public GlWindowTest {
   protected:
+    HudRender() : GlWindowTest(640, 480, true) {}
+
     void SetUp() override
     {
-        char tmpl[] = "/tmp/pelmo_hud_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        std::filesystem::create_directory("Data");
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         MakePacks();
-
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        ASSERT_NE(SDL_SetVideoMode(640, 480, 0, SDL_OPENGL), nullptr) << SDL_GetError();
         glViewport(0, 0, 640, 480);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
@@ -165,10 +111,8 @@ class HudRender : public testing::Test {
     {
         NumberDraw::I.ReleaseTextures();
         Menua::I.ReleaseTextures();
-        SDL_Quit();
-        std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(dir);
         bLowRes = false;
+        GlWindowTest::TearDown();
     }
 
     static void MakePacks()
@@ -176,7 +120,7 @@ class HudRender : public testing::Test {
         WriteTga("Numbers.tga", DigitAtlas(0));
         WriteTga("Numbers2.tga", DigitAtlas(1));
         WriteTga("Numbers3.tga", DigitAtlas(2));
-        WritePack("Data/Data2.pak", {"Numbers.tga", "Numbers2.tga", "Numbers3.tga"});
+        WritePackOfFiles("Data/Data2.pak", {"Numbers.tga", "Numbers2.tga", "Numbers3.tga"});
         WriteTga("menu_bg_1.tga", Solid(kBgLeft));
         WriteTga("menu_bg_2.tga", Solid(kBgRight));
         WriteTga("menu_1.tga", Solid(kPanel[0]));
@@ -184,8 +128,8 @@ class HudRender : public testing::Test {
         WriteTga("menu_3.tga", Solid(kPanel[2]));
         WriteTga("menu_options.tga", Strips(OptionStrip, true));
         WriteTga("menu_level.tga", Strips(LevelStrip, false));
-        WritePack("Data/Data1.pak", {"menu_bg_1.tga", "menu_bg_2.tga", "menu_1.tga", "menu_2.tga",
-                                     "menu_3.tga", "menu_options.tga", "menu_level.tga"});
+        WritePackOfFiles("Data/Data1.pak", {"menu_bg_1.tga", "menu_bg_2.tga", "menu_1.tga", "menu_2.tga",
+                                            "menu_3.tga", "menu_options.tga", "menu_level.tga"});
     }
 
     static void ClearScreen()
@@ -217,9 +161,6 @@ class HudRender : public testing::Test {
     }
 
     static Rgb Scaled(Rgb c, int alpha) { return {c.r * alpha / 255, c.g * alpha / 255, c.b * alpha / 255}; }
-
-    std::string dir;
-    std::filesystem::path oldDir;
 };
 
 #define EXPECT_PIXEL(x, y, colour)                                                                           \

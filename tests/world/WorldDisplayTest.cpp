@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 #include <cmath>
-#include "SDL.h"
 #include "WorldTestSupport.h"
+#include "support/GlWindow.h"
 #include "shared/Globals.h"
 #include "world/Player.h"
 #include "world/WorldMap.h"
@@ -20,13 +20,13 @@ uint32_t AtlasColour(int layer, int x, int y)
 
 const uint32_t kPlayerColour = 0xFFFF00FFu;
 
-class WorldDisplay : public TempDirTest {
-protected:
+class WorldDisplay : public GlWindowTest {
+  protected:
+    WorldDisplay() : GlWindowTest(640, 480, true) {}
+
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(640, 480, 0, SDL_OPENGL), nullptr) << "needs a display: " << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         glViewport(0, 0, 640, 480);
     }
 
@@ -35,25 +35,28 @@ protected:
         WorldMap::I.Release3DStuff();
         WorldMap::I.CleanUp();
         Player::I.ReleaseTextures();
-        SDL_Quit();
-        TempDirTest::TearDown();
+        GlWindowTest::TearDown();
     }
 
     static void PackAtlases(bool withNight)
     {
-        std::vector<std::pair<std::string, std::string>> members;
+        PackMembers members;
         const char* names[3] = {"tiles_0_0.tga", "tiles_0_1.tga", "tiles_0_2.tga"};
         for (int layer = 0; layer < 3; ++layer)
-            members.push_back({names[layer], MakeTga(64, 64, [layer](int x, int y) { return AtlasColour(layer, x, y); })});
+            members.push_back({names[layer], MakeTga32(64, 64, [layer](int x, int y) {
+                                   return AtlasColour(layer, x, y);
+                               })});
         if (withNight)
-            members.push_back({"tiles_1_0.tga", MakeTga(64, 64, [](int x, int y) { return AtlasColour(0, x, y); })});
-        WritePack("Data/Data3.pak", members);
+            members.push_back(
+                {"tiles_1_0.tga", MakeTga32(64, 64, [](int x, int y) { return AtlasColour(0, x, y); })});
+        WritePackWithWriter("Data/Data3.pak", members);
     }
 
     static void PackPlayer()
     {
-        WritePack("Data/Data6.pak", {{"player.tga", MakeTga(16, 16, [](int, int) { return kPlayerColour; })},
-                                     {"player2.tga", MakeTga(8, 8, [](int, int) { return 0xFF00FF00u; })}});
+        WritePackWithWriter("Data/Data6.pak",
+                            {{"player.tga", MakeTga32(16, 16, [](int, int) { return kPlayerColour; })},
+                             {"player2.tga", MakeTga32(8, 8, [](int, int) { return 0xFF00FF00u; })}});
     }
 
     // The screen space the game sets at the start of a frame.

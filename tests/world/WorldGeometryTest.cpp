@@ -9,14 +9,14 @@
 namespace {
 
 // No Data/Data3.pak in the test's directory: the atlases stay 0 and nothing touches OpenGL.
-class WorldGeometry : public TempDirTest {
-protected:
+class WorldGeometry : public WorldDirTest {
+  protected:
     void TearDown() override
     {
         WorldMap::I.Release3DStuff();
         WorldMap::I.CleanUp();
         bLowRes = false;
-        TempDirTest::TearDown();
+        WorldDirTest::TearDown();
     }
 
     static void ExpectAt(const QuadVertex& v, double angle, double radius)

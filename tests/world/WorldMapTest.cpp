@@ -7,17 +7,20 @@
 
 namespace {
 
-class WorldMapFile : public TempDirTest {
-protected:
+class WorldMapFile : public WorldDirTest {
+  protected:
     void TearDown() override
     {
         WorldMap::I.CleanUp();
-        TempDirTest::TearDown();
+        WorldDirTest::TearDown();
     }
 
     static void PackLevels(const std::vector<std::pair<std::string, std::string>>& members)
     {
-        WritePack("Data/Levels.pak", members);
+        PackMembers packed;
+        for (const auto& member : members)
+            packed.push_back({member.first, ToBytes(member.second)});
+        WritePackWithWriter("Data/Levels.pak", packed);
     }
 
     // Every cell of every layer of the loaded map, in storage order.
@@ -72,7 +75,7 @@ TEST_F(WorldMapFile, UnusableFileGivesAnEmptyLevelOfWidthTwo)
     };
     auto withWidth = [](int32_t w, size_t bytes) {
         std::string out;
-        TestLevel::AppendWord(out, w);
+        PutLE32(out, static_cast<uint32_t>(w));
         out.resize(bytes, '\x05');  // non-zero words, so a read of them shows in the layers
         return out;
     };

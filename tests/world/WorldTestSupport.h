@@ -2,15 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
-#include "frame/PackManager.h"
+#include "support/Bytes.h"
+#include "support/Packs.h"
+#include "support/TempDir.h"
+#include "support/Tga.h"
 #include "world/WorldMap.h"
 
 // A level in the file's own layout: columns in order, each from its top cell down.
@@ -30,10 +28,10 @@ struct TestLevel {
     std::string Bytes() const
     {
         std::string out;
-        AppendWord(out, width);
+        PutLE32(out, static_cast<uint32_t>(width));
         for (const std::vector<int32_t>* layer : {&bg, &main, &front})
             for (int32_t k : *layer)
-                AppendWord(out, k);
+                PutLE32(out, static_cast<uint32_t>(k));
         return out;
     }
 
@@ -50,82 +48,14 @@ struct TestLevel {
         map.iWidth = width;
     }
 
-    static void AppendWord(std::string& out, int32_t value)
-    {
-        const uint32_t u = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            out.push_back(static_cast<char>((u >> shift) & 0xFF));
-    }
-
     int width;
     std::vector<int32_t> bg;
     std::vector<int32_t> main;
     std::vector<int32_t> front;
 };
 
-// An uncompressed 32-bit TGA, top row first; colour(x, y) gives 0xAARRGGBB.
-template <typename Colour>
-std::string MakeTga(int width, int height, Colour colour)
-{
-    std::string out(18, '\0');
-    out[2] = 2;  // uncompressed true colour
-    out[12] = static_cast<char>(width & 0xFF);
-    out[13] = static_cast<char>(width >> 8);
-    out[14] = static_cast<char>(height & 0xFF);
-    out[15] = static_cast<char>(height >> 8);
-    out[16] = 32;
-    out[17] = 0x28;  // eight alpha bits, origin at the top left
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = colour(x, y);
-            for (int shift : {0, 8, 16, 24})  // B, G, R, A
-                out.push_back(static_cast<char>((c >> shift) & 0xFF));
-        }
-    return out;
-}
-
-// Runs the test in a fresh directory of its own with a Data/ folder, since tests run in parallel.
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pelmo_world_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(getcwd(oldDir, sizeof(oldDir)) != nullptr, true);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        std::filesystem::create_directory("Data");
-    }
-
-    void TearDown() override
-    {
-        if (oldDir[0]) {
-            EXPECT_EQ(chdir(oldDir), 0);
-        }
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
-
-    static void WriteFile(const std::string& name, const std::string& bytes)
-    {
-        FILE* f = fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        fclose(f);
-    }
-
-    // Builds a pack with the writer from loose files written into the working directory.
-    static void WritePack(const std::string& packPath, const std::vector<std::pair<std::string, std::string>>& members)
-    {
-        PackManager* pack = PackManager::Instance();
-        pack->CreateNewPackFile();
-        for (const auto& member : members) {
-            WriteFile(member.first, member.second);
-            ASSERT_TRUE(pack->AddFile(member.first.c_str()));
-        }
-        ASSERT_TRUE(pack->ProcessPackFile(packPath.c_str()));
-    }
-
-    std::string dir;
-    char oldDir[4096] = {};
+// The world tests' directory has a Data/ folder, where the map and the player look for their packs.
+class WorldDirTest : public TempDirTest {
+  protected:
+    WorldDirTest() : TempDirTest(true) {}
 };
