@@ -1,7 +1,10 @@
-// Pack members whose directory entries reach past the end of the file: absent to every reader and loader.
+// Pack members whose directory entries reach past the end of the file, or that are too large to hold:
+// absent to every reader and loader.
 #include "HostileFiles.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "frame/sdlgl.h"
 #include "game/GameDriver.h"
@@ -77,6 +80,68 @@ TEST(PastTheEndGame, PicturesPastTheEndLeaveTheirHandlesZero)
         game.Step(KEY_RIGHT, i % 10 == 0);
     EXPECT_EQ(bg, 0u) << "the night background";
     std::filesystem::remove_all(pattern);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELMO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PELMO_ADDRESS_SANITIZER 1
+#endif
+
+#ifndef PELMO_ADDRESS_SANITIZER
+// Bytes of address space the process holds now.
+long long AddressSpace()
+{
+    long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm && std::fscanf(statm, "%lld", &pages) != 1)
+        pages = 0;
+    if (statm)
+        std::fclose(statm);
+    return pages * sysconf(_SC_PAGESIZE);
+}
+#endif
+
+TEST_F(PastTheEnd, MemberTooLargeToAllocateIsAbsentAndTheNextStillReads)
+{
+#ifdef PELMO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // A sparse file: the 512 MiB member is really there, only memory for it is not.
+    const uint32_t big = 512u << 20;
+    WriteFile("big.pak", PackBytes(2, {{"big.qlv", big, 0}, {"small.qlv", 2, big}}, {}));
+    ASSERT_EQ(truncate("big.pak", 4 + 2 * 44 + static_cast<off_t>(big)), 0);
+    FILE* fp = std::fopen("big.pak", "ab");
+    ASSERT_NE(fp, nullptr);
+    std::fputs("ok", fp);
+    std::fclose(fp);
+
+    // In a child, under an address-space limit of what it holds plus 256 MiB.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = static_cast<rlim_t>(AddressSpace() + (256ll << 20));
+        const rlimit cap = {limit, limit};
+        if (setrlimit(RLIMIT_AS, &cap) != 0)
+            _exit(2);
+        PackManager pack;
+        if (!pack.OpenPackFile("big.pak"))
+            _exit(3);
+        if (pack.GetSizeByName("big.qlv") != static_cast<int>(big) ||
+            pack.GetDataByName("big.qlv") != nullptr)
+            _exit(4);
+        const char* small = pack.GetDataByName("small.qlv");
+        _exit(small && small[0] == 'o' && small[1] == 'k' ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "2: no limit, 3: no pack, 4: the big member was held, 5: no small one";
+#endif
 }
 
 } // namespace
