@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "support/Bytes.h"
+#include "support/Levels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -173,29 +174,19 @@ TEST_F(LevelToolTest, MissingFrontGridIsReported)
 }
 
 // Level files written word by word, to give the checker what a source could never express.
-class LevelFile {
+class LevelFile : public LevelLayers {
   public:
-    explicit LevelFile(int width) : width_(width), words_(1 + 27 * static_cast<size_t>(width), 0)
+    explicit LevelFile(int width) : LevelLayers(width)
     {
-        words_[0] = width;
         for (int c = 0; c < width; ++c)
             Main(c, 0) = 1;
         Front(width - 4, 1) = 44;
     }
-    int32_t& Main(int c, int r) { return words_[1 + 3 * width_ + 12 * c + (11 - r)]; }
-    int32_t& Front(int c, int r) { return words_[1 + 15 * width_ + 12 * c + (11 - r)]; }
     std::string Bytes(size_t drop = 0) const
     {
-        std::string out;
-        for (int32_t w : words_)
-            for (int shift = 0; shift < 32; shift += 8)
-                out += static_cast<char>((static_cast<uint32_t>(w) >> shift) & 0xff);
+        const std::string out = FileBytes<std::string>();
         return out.substr(0, out.size() - drop);
     }
-
-  private:
-    int width_;
-    std::vector<int32_t> words_;
 };
 
 TEST_F(LevelToolTest, CheckerFindsBrokenLevels)

@@ -10,6 +10,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "support/Bytes.h"
+#include "support/Levels.h"
 #include "support/Packs.h"
 #include "support/TempDir.h"
 #include "support/Tga.h"
@@ -46,23 +47,18 @@ struct LevelCode {
 
 inline Bytes MakeLevel(int width, int floor, const std::vector<LevelCode>& front = {})
 {
-    std::vector<int32_t> back(3 * width, 0), main(12 * width, 0), fore(12 * width, 0);
+    LevelLayers level(width);
     for (int c = 0; c < width; ++c)
-        main[12 * c + 11] = floor;
+        level.Main(c, 0) = floor;
     for (const LevelCode& code : front)
-        fore[12 * code.column + (11 - code.row)] = code.code;
-    Bytes out;
-    PutLE32(out, static_cast<uint32_t>(width));
-    for (const auto* layer : {&back, &main, &fore})
-        for (int32_t v : *layer)
-            PutLE32(out, static_cast<uint32_t>(v));
-    return out;
+        level.Front(code.column, code.row) = code.code;
+    return level.FileBytes();
 }
 
 // Data/Levels.pak with sixteen copies of one level.
 inline void WriteLevels(const Bytes& level)
 {
-    std::vector<std::pair<std::string, Bytes>> members;
+    PackMembers members;
     for (int i = 0; i < 16; ++i)
         members.push_back({"L" + std::to_string(i) + ".qlv", level});
     WritePack("Data/Levels.pak", members);

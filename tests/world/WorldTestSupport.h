@@ -6,34 +6,27 @@
 #include <string>
 #include <vector>
 #include "support/Bytes.h"
+#include "support/Levels.h"
 #include "support/Packs.h"
 #include "support/TempDir.h"
 #include "support/Tga.h"
 #include "world/WorldMap.h"
 
-// A level in the file's own layout: columns in order, each from its top cell down.
-struct TestLevel {
-    explicit TestLevel(int w) : width(w), bg(3 * w, 0), main(12 * w, 0), front(12 * w, 0) {}
+// A level in the file's own layout, and the calls the world tests make on it.
+struct TestLevel : LevelLayers {
+    explicit TestLevel(int w) : LevelLayers(w) {}
 
-    void SetMain(int c, int r, int32_t k) { main[12 * c + (11 - r)] = k; }
-    void SetFront(int c, int r, int32_t k) { front[12 * c + (11 - r)] = k; }
-    void SetBackground(int b, int s, int32_t k) { bg[6 * b + (5 - s)] = k; }
+    void SetMain(int c, int r, int32_t k) { Main(c, r) = k; }
+    void SetFront(int c, int r, int32_t k) { Front(c, r) = k; }
+    void SetBackground(int b, int s, int32_t k) { Background(b, s) = k; }
     void FillMainRow(int r, int32_t k)
     {
         for (int c = 0; c < width; ++c)
             SetMain(c, r, k);
     }
 
-    // The level file's bytes: every word little-endian.
-    std::string Bytes() const
-    {
-        std::string out;
-        PutLE32(out, static_cast<uint32_t>(width));
-        for (const std::vector<int32_t>* layer : {&bg, &main, &front})
-            for (int32_t k : *layer)
-                PutLE32(out, static_cast<uint32_t>(k));
-        return out;
-    }
+    // The level file's bytes.
+    std::string Bytes() const { return FileBytes<std::string>(); }
 
     // Hands the layers to the map directly, as LoadMap would leave them.
     void Install() const
@@ -48,10 +41,6 @@ struct TestLevel {
         map.iWidth = width;
     }
 
-    int width;
-    std::vector<int32_t> bg;
-    std::vector<int32_t> main;
-    std::vector<int32_t> front;
 };
 
 // The world tests' directory has a Data/ folder, where the map and the player look for their packs.
