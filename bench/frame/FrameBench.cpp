@@ -297,12 +297,13 @@ void LoadTextureScaled(benchmark::State& state)
         GLuint texture = loadTextureScaled(copy, side, side);
         glFinish();
         state.PauseTiming();
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
+        state.ResumeTiming();
         if (texture == 0) {
             state.SkipWithError("the loader returned no texture");
             break;
         }
-        glDeleteTextures(1, &texture);
-        state.ResumeTiming();
     }
     state.SetLabel(name + (side == 0 ? " at 512x512" : " at 256x256"));
 }

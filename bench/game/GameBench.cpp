@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -68,7 +69,7 @@ const LevelSurvey& Survey()
     return survey;
 }
 
-// Neither enemies nor the clock end the game under the benchmark: it stays in play.
+// Enemy hits and lost lives do not end play under the benchmark; nothing else of the game is touched.
 void KeepPlayerAlive()
 {
     Player::I.iHealth = 100;
@@ -91,8 +92,13 @@ void SetWindowSize(int w, int h)
 {
     CMySDLApplication& app = Game().App();
     if (app.m_pScreen->w != w || app.m_pScreen->h != h) {
-        app.m_pScreen =
+        SDL_Surface* screen =
             SDL_SetVideoMode(w, h, app.m_pScreen->format->BitsPerPixel, SDL_OPENGL | SDL_RESIZABLE);
+        if (!screen) {
+            std::fprintf(stderr, "bench_game: no %dx%d window: %s\n", w, h, SDL_GetError());
+            std::exit(1);
+        }
+        app.m_pScreen = screen;
         app.m_iWidth = w;
         app.m_iHeight = h;
         glViewport(0, 0, w, h);

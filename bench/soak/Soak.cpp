@@ -1,6 +1,7 @@
 // Long-run soak of the real game: an hour of game time (180000 steps) on every level, the player idle at its
 // start point and again walking back and forth, sampling the number of actors, the step time and the
-// process's memory at intervals.
+// process's memory at intervals. A third mode camps the player beside each emitter in turn, since most
+// emitters are out of the others' reach and fire only within 1000 units of the player.
 //
 // Each level and mode runs in a child process of its own, so its memory figure is its own; --jobs of them
 // run at once. Deaths do not stop a run: the game reloads the level's actors and respawns the player, and
