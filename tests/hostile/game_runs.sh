@@ -112,6 +112,21 @@ at_least() {
   awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'
 }
 
+# Into a level and out again with Escape, which saves. With "bright", play must not look dark: without
+# pictures the background and the tiles are drawn as white quads.
+play_and_leave() {
+  press Return
+  press Return
+  sleep 3
+  running || fail "the game ended when play started"
+  if [ "${1:-}" = bright ]; then
+    local mean
+    mean=$(brightness)
+    at_least "$mean" 0.5 || fail "play without pictures is dark (mean $mean)"
+  fi
+  press Escape
+}
+
 missing_data() {
   start -w -s 640x480
   [ -n "$wid" ] || fail "no window without Data/"
@@ -120,17 +135,13 @@ missing_data() {
   local mean
   mean=$(brightness)
   at_least "$mean" 0.5 || fail "the menu without pictures is dark (mean $mean)"
-  quit_from_menu
   [ ! -e Data.qsv ] || fail "Data.qsv written without any play"
-}
-
-# Into a level and out again with Escape, which saves.
-play_and_leave() {
-  press Return
-  press Return
+  # Play on an empty stand-in level, drawn without pictures, then back to the menu, which saves.
+  play_and_leave bright
   sleep 3
-  running || fail "the game ended when play started"
-  press Escape
+  running || fail "the game ended when play was left"
+  [ "$(stat -c %s Data.qsv 2>/dev/null || echo 0)" = 64 ] || fail "leaving play did not save"
+  quit_from_menu
 }
 
 unwritable() {
