@@ -16,6 +16,7 @@
 #include "SDL_mixer.h"
 #include "frame/PackManager.h"
 #include "frame/rwops.h"
+#include "support/Mixer.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ class AudioData : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16MSB, 2, 2048), 0) << Mix_GetError();
+        ASSERT_NO_FATAL_FAILURE(OpenMixer());
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
@@ -85,8 +85,7 @@ class AudioData : public ::testing::Test {
     void TearDown() override
     {
         PackManager::Instance()->ClosePackFile();
-        Mix_CloseAudio();
-        SDL_Quit();
+        CloseMixer();
     }
 
     // Decodes a member the way the game loads its sounds and music; false when absent or undecodable.

@@ -8,23 +8,24 @@
 #include "enemies/EnemyManager.h"
 #include "hud/NumberDraw.h"
 #include "shared/Globals.h"
+#include "support/Levels.h"
 #include "world/Actor.h"
 #include "world/WorldMap.h"
 
 // A main layer of the given width, all empty; the world map reads it until the level goes out of scope.
 class TestLevel {
   public:
-    explicit TestLevel(int width) : tiles(static_cast<size_t>(12 * width), 0)
+    explicit TestLevel(int width) : layers(width)
     {
         WorldMap::I.iWidth = width;
-        WorldMap::I.pLayer[1] = tiles.data();
+        WorldMap::I.pLayer[1] = layers.main.data();
     }
     ~TestLevel() { WorldMap::I.pLayer[1] = nullptr; }
     TestLevel(const TestLevel&) = delete;
     TestLevel& operator=(const TestLevel&) = delete;
 
     // Row r counts from the bottom; its tile has its top at y = 32r.
-    void Set(int column, int row, int code) { tiles[static_cast<size_t>(12 * column + (11 - row))] = code; }
+    void Set(int column, int row, int code) { layers.Main(column, row) = code; }
     void Fill(int firstColumn, int lastColumn, int row, int code)
     {
         for (int c = firstColumn; c <= lastColumn; ++c)
@@ -32,7 +33,7 @@ class TestLevel {
     }
 
   private:
-    std::vector<int32_t> tiles;
+    LevelLayers layers; // only the main layer is handed to the map
 };
 
 // Points every sound chunk at a distinct zeroed chunk and records what PlaySound is handed.

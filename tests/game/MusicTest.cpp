@@ -3,6 +3,7 @@
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "game/Brumfeld.h"
+#include "support/Mixer.h"
 
 namespace {
 
@@ -23,16 +24,11 @@ class Music : public ::testing::Test {
     void SetUp() override
     {
         EnterTempDir();
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16MSB, 2, 2048), 0) << Mix_GetError();
+        ASSERT_NO_FATAL_FAILURE(OpenMixer());
         Mix_AllocateChannels(32);
         Mix_Volume(-1, 64);
     }
-    void TearDown() override
-    {
-        Mix_CloseAudio();
-        SDL_Quit();
-    }
+    void TearDown() override { CloseMixer(); }
     static bool Plays(Mix_Chunk* chunk)
     {
         return iMusicChannel >= 0 && Mix_Playing(iMusicChannel) && Mix_GetChunk(iMusicChannel) == chunk;
