@@ -81,10 +81,10 @@ press() {
   sleep 0.25
 }
 
-# Waits up to ten seconds for the game to end; sets status to its exit status, or to "running".
+# Waits up to thirty seconds for the game to end; sets status to its exit status, or to "running".
 finish() {
   status=running
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if ! running; then
       status=0
       wait "$pid" || status=$?
@@ -95,10 +95,17 @@ finish() {
   done
 }
 
+# Holds a key until the game ends (or finish gives up): on a busy machine a short press can fall between
+# two update steps and never be seen.
+hold_until_end() {
+  xdotool keydown --window "$wid" "$1" 2>/dev/null || true
+  finish
+  xdotool keyup "$1" 2>/dev/null || true
+}
+
 # Escape on the main list quits; the game must end with code 0.
 quit_from_menu() {
-  press Escape
-  finish
+  hold_until_end Escape
   ! grep -q 'Sanitizer\|runtime error' err.txt || fail "sanitizer finding"
   [ "$status" = 0 ] || fail "Escape on the menu ended with '$status', not 0"
 }
@@ -202,9 +209,10 @@ command_line() {
   if [ -n "$wid" ]; then
     size=$(xwininfo -id "$wid" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }') || size=gone
     sleep 1
-    press Escape
+    hold_until_end Escape
+  else
+    finish
   fi
-  finish
   ! grep -q 'Sanitizer\|runtime error' err.txt || fail "[${args[*]}] sanitizer finding"
   local got
   case "$status" in

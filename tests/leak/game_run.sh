@@ -6,7 +6,7 @@ cd "$1"
 
 press() {  # key, seconds held
   xdotool keydown --window "$wid" "$1"
-  sleep "${2:-0.15}"
+  sleep "${2:-0.3}"
   xdotool keyup --window "$wid" "$1" 2>/dev/null || true  # the last key may close the window
   sleep 0.3
 }
@@ -23,7 +23,9 @@ press Right 2
 press Up 0.3
 press Escape        # back to the menu, saving the stored data
 sleep 3
-press Escape        # quit from the main list
+# Quit from the main list: held until the game ends, so a busy machine cannot miss it.
+xdotool keydown --window "$wid" Escape
 status=0
 wait "$pid" || status=$?
+xdotool keyup Escape 2>/dev/null || true
 exit "$status"
