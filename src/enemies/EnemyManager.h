@@ -10,16 +10,16 @@ struct EnemyEmitter {
     bool bActive = false;
     float fX = 0.0f;
     float fY = 0.0f;
-    int32_t iType = 0;    // object code handed to Add at each shot
-    int32_t iPeriod = 0;  // steps between shots
-    int32_t iTimer = 0;   // steps to the next shot
+    int32_t iType = 0;   // object code handed to Add at each shot
+    int32_t iPeriod = 0; // steps between shots
+    int32_t iTimer = 0;  // steps to the next shot
 };
 
 // Emitter code of the level to the object code it releases.
 extern const int iRealType[9];
 
 class EnemyManager {
-public:
+  public:
     static EnemyManager I;
     static EnemyManager* Instance() { return &I; }
 
@@ -40,7 +40,7 @@ public:
     int CheckCollision(Actor* player);
     int HitEnemy(int kind, Actor* player);
 
-    std::list<Actor*> actors;             // owned, in creation order
-    unsigned int texActors[8] = {};       // owned
+    std::list<Actor*> actors;       // owned, in creation order
+    unsigned int texActors[8] = {}; // owned
     EnemyEmitter emitters[32];
 };

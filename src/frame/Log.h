@@ -2,7 +2,7 @@
 #pragma once
 
 class Log {
-public:
+  public:
     Log();
     ~Log();
     void LogString(const char* text);

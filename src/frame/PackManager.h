@@ -7,12 +7,12 @@
 struct PackFileInfo {
     char szName[32];
     uint32_t iSize;
-    uint32_t iLocation;  // from the start of the data area
+    uint32_t iLocation; // from the start of the data area
     uint32_t iReserved;
 };
 
 class PackManager {
-public:
+  public:
     static PackManager I;
     static PackManager* Instance() { return &I; }
 
@@ -42,11 +42,11 @@ public:
     bool AddFile(const char* path);
     bool ProcessPackFile(const char* path);
 
-    FILE* fpPack = nullptr;  // owned; the output file while ProcessPackFile writes
+    FILE* fpPack = nullptr; // owned; the output file while ProcessPackFile writes
     PackFileInfo files[64] = {};
     char szPath[128] = {};
-    char* pData = nullptr;  // owned, new[]
+    char* pData = nullptr; // owned, new[]
     int iFileAmount = 0;
     bool bOpen = false;
-    long iPackLength = 0;  // bytes in the open pack; members reaching past it are absent
+    long iPackLength = 0; // bytes in the open pack; members reaching past it are absent
 };

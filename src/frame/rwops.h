@@ -5,10 +5,10 @@
 #include "SDL.h"
 
 struct rw_fp_data {
-    FILE* fp;       // shared with its owner
-    int base;       // file position of the window's first byte
-    int size;       // window length in bytes
-    int pos;        // 0 to size
+    FILE* fp; // shared with its owner
+    int base; // file position of the window's first byte
+    int size; // window length in bytes
+    int pos;  // 0 to size
     bool autoclose;
 };
 

@@ -5,7 +5,7 @@
 #include "SDL.h"
 
 class CSDLApplication {
-public:
+  public:
     CSDLApplication(int argc, char** argv);
     CSDLApplication(const CSDLApplication&) = delete;
     CSDLApplication& operator=(const CSDLApplication&) = delete;
@@ -38,7 +38,7 @@ public:
         int iDepth = 0;
         int iSamples = 0;
         bool bLowRes = false;
-        bool bHelp = false;  // "-h" was met; nothing after it was examined
+        bool bHelp = false; // "-h" was met; nothing after it was examined
     };
     static CommandLine ParseCommandLine(int argc, char** argv);
     // Index of the listed mode nearest to width x height, the first of equals; -1 for an empty list.
@@ -48,7 +48,7 @@ public:
     enum ResizeRule { RESIZE_VIEWPORT_ONLY, RESIZE_SET_MODE, RESIZE_SET_MODE_AND_RELOAD };
     static ResizeRule ResizeRuleFor(const char* driverName);
 
-    SDL_Surface* m_pScreen = nullptr;  // SDL's
+    SDL_Surface* m_pScreen = nullptr; // SDL's
     bool m_bWindowed = false;
     int m_iWidth = 1024;
     int m_iHeight = 768;
@@ -56,7 +56,7 @@ public:
     int m_iSamples = 0;
     const char* m_szCaption = "SDL/GL Application";
     bool m_bLowRes = false;
-    float m_fTime = 0.0f;         // seconds
-    float m_fElapsedTime = 0.0f;  // seconds since the previous frame
-    float m_fLastTime = 0.0f;     // seconds
+    float m_fTime = 0.0f;        // seconds
+    float m_fElapsedTime = 0.0f; // seconds since the previous frame
+    float m_fLastTime = 0.0f;    // seconds
 };

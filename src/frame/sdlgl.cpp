@@ -341,7 +341,8 @@ static bool TgaHeaderFits(SDL_RWops* stream)
         return size >= 0;
     }
     SDL_RWseek(stream, 0, SEEK_SET);
-    const long long pixels = static_cast<long long>(header[12] | header[13] << 8) * (header[14] | header[15] << 8);
+    const long long pixels =
+        static_cast<long long>(header[12] | header[13] << 8) * (header[14] | header[15] << 8);
     const long long bytesPerPixel = (header[16] + 7) / 8 > 0 ? (header[16] + 7) / 8 : 1;
     const long long data = size - 18;
     const bool rle = (header[2] & 8) != 0;

@@ -3,7 +3,7 @@
 
 // One rectangle of the menu picture, in 2D screen units.
 struct MenuRect {
-    int texture = 0;  // index into Menua::texMenu
+    int texture = 0; // index into Menua::texMenu
     float x = 0.0f;
     float y = 0.0f;
     float w = 0.0f;
@@ -15,7 +15,7 @@ struct MenuRect {
 };
 
 class Menua {
-public:
+  public:
     static Menua I;
     static Menua* Instance() { return &I; }
 
@@ -43,14 +43,14 @@ public:
     // their count (at most 11).
     int Layout(MenuRect out[11]) const;
 
-    unsigned int texMenu[7] = {0, 0, 0, 0, 0, 0, 0};  // owned
+    unsigned int texMenu[7] = {0, 0, 0, 0, 0, 0, 0}; // owned
     int iItem = 0;
     int iLevelEntry = 0;
     bool bKeyReleased = false;
-    int iCommand = 0;  // 0 none, 1 up, 2 down, 3 enter, 4 escape
+    int iCommand = 0; // 0 none, 1 up, 2 down, 3 enter, 4 escape
     int iItemSlide[4] = {0, 0, 0, 0};
     int iLevelSlide[4] = {0, 0, 0, 0};
-    int iPage = 0;   // 0 none, 1 level select, 2 and 3 picture pages
-    int iState = 0;  // 0 nothing, 1-4 start at level entry 0-3, 5 quit
-    int iCheckpointLevels = 0;  // highest selectable level entry, 0 to 3
+    int iPage = 0;             // 0 none, 1 level select, 2 and 3 picture pages
+    int iState = 0;            // 0 nothing, 1-4 start at level entry 0-3, 5 quit
+    int iCheckpointLevels = 0; // highest selectable level entry, 0 to 3
 };

@@ -13,13 +13,13 @@ struct FadeNumber {
     bool bActive = false;
     int32_t iAlpha = 0;
     int32_t iValue = 0;
-    float fY = 0.0f;  // screen y of the top edge
-    float fX = 0.0f;  // screen x of the left edge
+    float fY = 0.0f; // screen y of the top edge
+    float fX = 0.0f; // screen x of the left edge
 };
 
 // One glyph of a laid-out number: which quad, at which offset from the number's top-left corner.
 struct GlyphPlacement {
-    int glyph = 0;  // index into NumberDraw::glyphs: 0-15 big cells, 16-31 small cells
+    int glyph = 0; // index into NumberDraw::glyphs: 0-15 big cells, 16-31 small cells
     int x = 0;
     int y = 0;
 };
@@ -31,7 +31,7 @@ struct GlyphText {
 };
 
 class NumberDraw {
-public:
+  public:
     static NumberDraw I;
     static NumberDraw* Instance() { return &I; }
 
@@ -60,7 +60,7 @@ public:
     // Binds atlas texture (0 to 2; any other index draws untextured) and draws text at (x, y).
     void DrawText(int x, int y, const GlyphText& text, int texture);
 
-    unsigned int texNumbers[3] = {0, 0, 0};  // owned
-    GlyphQuad glyphs[32];                    // 0-15 big (32 units), 16-31 small (24 units)
+    unsigned int texNumbers[3] = {0, 0, 0}; // owned
+    GlyphQuad glyphs[32];                   // 0-15 big (32 units), 16-31 small (24 units)
     FadeNumber fadeNumbers[32];
 };

@@ -6,7 +6,7 @@
 struct QuadVertex {
     float u = 0.0f;
     float v = 0.0f;
-    uint32_t colour = 0;  // 0xAARRGGBB
+    uint32_t colour = 0; // 0xAARRGGBB
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -17,9 +17,15 @@ int TruncToInt(float value)
     return static_cast<int>(value);
 }
 
-int TileColumn(float x) { return TruncToInt(x) / 32; }
+int TileColumn(float x)
+{
+    return TruncToInt(x) / 32;
+}
 
-int TileRow(float y) { return TruncToInt(y + 32.0f) / 32; }
+int TileRow(float y)
+{
+    return TruncToInt(y + 32.0f) / 32;
+}
 
 void WheelPoint(float x, float y, float& outX, float& outY)
 {
@@ -32,7 +38,10 @@ void WheelPoint(float x, float y, float& outX, float& outY)
 
 Actor::Actor() = default;
 
-Actor::~Actor() { CleanUp(); }
+Actor::~Actor()
+{
+    CleanUp();
+}
 
 void Actor::CleanUp() {}
 
@@ -50,11 +59,20 @@ void Actor::SetXY(float x, float y)
     fY = y;
 }
 
-void Actor::SetTexture(unsigned int texture) { texSprite = texture; }
+void Actor::SetTexture(unsigned int texture)
+{
+    texSprite = texture;
+}
 
-void Actor::SetFacingRight(bool right) { bFacingRight = right; }
+void Actor::SetFacingRight(bool right)
+{
+    bFacingRight = right;
+}
 
-int Actor::MoveX(float dx) { return MoveXProbes(dx, aabb, 4); }
+int Actor::MoveX(float dx)
+{
+    return MoveXProbes(dx, aabb, 4);
+}
 
 int Actor::MoveXProbes(float dx, const ProbePoint* probes, int count)
 {
@@ -127,7 +145,10 @@ int Actor::Gravity()
     return r;
 }
 
-void Actor::Update() { Gravity(); }
+void Actor::Update()
+{
+    Gravity();
+}
 
 void Actor::BuildSprite(float xL, float xR, float yB, float yT, float uL, float uR, float vT, float vB,
                         uint32_t colour, bool mirrored)
@@ -138,7 +159,7 @@ void Actor::BuildSprite(float xL, float xR, float yB, float yT, float uL, float 
         float x, y, u, v;
     };
     const Corner corners[6] = {
-        {left, yB, uL, vB}, {right, yB, uR, vB}, {left, yT, uL, vT},
+        {left, yB, uL, vB},  {right, yB, uR, vB}, {left, yT, uL, vT},
         {right, yB, uR, vB}, {right, yT, uR, vT}, {left, yT, uL, vT},
     };
     for (int i = 0; i < 6; ++i) {

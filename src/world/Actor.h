@@ -10,7 +10,7 @@ struct ProbePoint {
 };
 
 class Actor {
-public:
+  public:
     Actor();
     virtual ~Actor();
 
@@ -42,7 +42,7 @@ public:
     void DrawQuad(unsigned int texture) const;
 
     QuadVertex vertices[6];
-    uint32_t texSprite = 0;  // owned by whoever loaded it
+    uint32_t texSprite = 0; // owned by whoever loaded it
     int32_t iHealth = 100;
     int32_t iScore = 0;
     int32_t iType = 0;
@@ -53,7 +53,7 @@ public:
     bool bDead = false;
     bool bInWater = false;
     bool bOnGround = false;
-    float fFallSpeed = 0.0f;  // positive downward
+    float fFallSpeed = 0.0f; // positive downward
     bool bActive = false;
     bool bFlashing = false;
     int32_t iState = 0;
@@ -73,6 +73,15 @@ int TileRow(float y);
 void WheelPoint(float x, float y, float& outX, float& outY);
 
 // Tile classes of the main layer for collision.
-inline bool IsSolidTile(int t) { return t >= 1 && t <= 15; }
-inline bool IsPlatformTile(int t) { return t >= 16 && t <= 39; }
-inline bool IsWaterTile(int t) { return t == 54; }
+inline bool IsSolidTile(int t)
+{
+    return t >= 1 && t <= 15;
+}
+inline bool IsPlatformTile(int t)
+{
+    return t >= 16 && t <= 39;
+}
+inline bool IsWaterTile(int t)
+{
+    return t == 54;
+}

@@ -30,9 +30,15 @@ Player::Player() = default;
 
 Player::~Player() = default;
 
-void Player::PlayerAction(int action) { iActions += action; }
+void Player::PlayerAction(int action)
+{
+    iActions += action;
+}
 
-bool Player::Given(int action) const { return (iActions & action) != 0; }
+bool Player::Given(int action) const
+{
+    return (iActions & action) != 0;
+}
 
 void Player::Update()
 {

@@ -13,7 +13,7 @@ enum PlayerActionBit {
 };
 
 class Player : public Actor {
-public:
+  public:
     static Player I;
     static Player* Instance() { return &I; }
 
@@ -36,14 +36,14 @@ public:
     void ReleaseTextures();
 
     int32_t iLives = 3;
-    float fVSpeed = 0.0f;  // positive downward
+    float fVSpeed = 0.0f; // positive downward
     int32_t iActions = 0;
     bool bStanding = false;
     bool bJumping = false;
     bool bJumpReady = false;
     int32_t iJumpHold = 0;
     int32_t bWalking = 0;
-    int32_t iVState = 0;  // 0 none, 1 falling or head bump, 2 rising
+    int32_t iVState = 0; // 0 none, 1 falling or head bump, 2 rising
     int32_t iWalkFrame = 0;
     float fRunBoost = 0.0f;
     bool bDucking = false;
@@ -52,13 +52,13 @@ public:
     int32_t iFlashPhase = 0;
     int32_t iSuperJump = 0;
     float fCY = 0.0f;
-    uint32_t texSprite2 = 0;  // owned: the ducking sheet
+    uint32_t texSprite2 = 0; // owned: the ducking sheet
 
-private:
+  private:
     // The steps of Update, in the order it runs them.
     bool Given(int action) const;
     void CountDownTimers();
-    bool Duck();  // true for a ducking step
+    bool Duck(); // true for a ducking step
     void RunBoost(float& dx);
     void Walk(float& dx);
     void AdvanceWalkFrame(bool run);
@@ -67,7 +67,7 @@ private:
     void ApplyGravity();
     void SetVerticalState(int r);
 
-    uint32_t FlashColour();  // advances the flash pulse
+    uint32_t FlashColour(); // advances the flash pulse
     uint32_t LoadSheet(const char* name, int size);
 };
 

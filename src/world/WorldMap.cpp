@@ -29,7 +29,10 @@ int32_t ReadLE32(const char* bytes)
 }
 
 // Bytes a level file of width w needs; 64-bit so that a hostile width cannot wrap around.
-int64_t LevelFileSize(int32_t w) { return 4 + 108 * static_cast<int64_t>(w); }
+int64_t LevelFileSize(int32_t w)
+{
+    return 4 + 108 * static_cast<int64_t>(w);
+}
 
 // Word counts of the background, main and front layers and their byte offsets in the level file.
 struct LayerShape {
@@ -63,8 +66,14 @@ struct ScanPoint {
 ScanPoint enemyScan;
 ScanPoint emitterScan;
 
-bool IsActorCode(int k) { return (k >= 54 && k <= 62) || (k >= 40 && k <= 45); }
-bool IsEmitterCode(int k) { return k == 8 || k == 7; }
+bool IsActorCode(int k)
+{
+    return (k >= 54 && k <= 62) || (k >= 40 && k <= 45);
+}
+bool IsEmitterCode(int k)
+{
+    return k == 8 || k == 7;
+}
 
 // Finds the next front-layer cell from the resume point on whose code matches; moves the resume point
 // past it. Answers false and leaves the resume point alone when the layer holds no further match.
@@ -90,7 +99,10 @@ bool ScanFront(const int32_t* front, int width, ScanPoint& at, Match match, int&
 
 WorldMap::WorldMap() = default;
 
-WorldMap::~WorldMap() { CleanUp(); }
+WorldMap::~WorldMap()
+{
+    CleanUp();
+}
 
 bool WorldMap::LoadMap(const char* name)
 {
@@ -197,7 +209,8 @@ void WheelEdge(int edge, float radius, QuadVertex& v)
 }
 
 // Six vertices of one cell between two column edges and two radii; an empty cell stays all zero.
-void BuildCell(QuadVertex* out, int32_t code, int leftEdge, int rightEdge, float inner, float outer, float inset)
+void BuildCell(QuadVertex* out, int32_t code, int leftEdge, int rightEdge, float inner, float outer,
+               float inset)
 {
     for (int n = 0; n < kCellVertices; ++n)
         out[n] = QuadVertex{};
@@ -342,8 +355,8 @@ int WorldMap::RenderWorld(float camX, int layer)
 
     if (layer == 0) {
         // The camera's wheel angle less 0.7 radians puts world x + camX of about 570 at the top.
-        const float degrees =
-            static_cast<float>((static_cast<double>(camX) * 0.001227184630308513 - 0.7) * 180.0 / 3.141592653589793);
+        const float degrees = static_cast<float>((static_cast<double>(camX) * 0.001227184630308513 - 0.7) *
+                                                 180.0 / 3.141592653589793);
         glMatrixMode(GL_MODELVIEW);
         glTranslatef(320.0f, 1220.0f, 0.0f);
         glRotatef(degrees, 0.0f, 0.0f, 1.0f);

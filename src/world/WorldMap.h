@@ -7,17 +7,17 @@
 struct MAP_ENEMY {
     float x;
     float y;
-    int32_t type;  // -1 when no code is left
+    int32_t type; // -1 when no code is left
 };
 
 struct MAP_ENEMY_EMITTER {
     float x;
     float y;
-    int32_t type;  // -1 when no code is left
+    int32_t type; // -1 when no code is left
 };
 
 class WorldMap {
-public:
+  public:
     static WorldMap I;
     static WorldMap* Instance() { return &I; }
 
@@ -39,13 +39,13 @@ public:
     // The vertices RenderWorld draws of a layer for a camera offset, clipped to the layer's buffer.
     struct DrawRange {
         int first;
-        int count;  // 0 when nothing is in view
+        int count; // 0 when nothing is in view
     };
     DrawRange DrawWindow(float camX, int layer) const;
 
-    int32_t* pLayer[3] = {nullptr, nullptr, nullptr};  // owned: background 3W, main 12W, front 12W codes
-    QuadVertex* pBuildBuffer = nullptr;                 // owned, only inside Setup3DStuff
-    QuadVertex* pVertexBuffer[3] = {nullptr, nullptr, nullptr};  // owned
-    unsigned int texLayer[3] = {0, 0, 0};               // owned
-    int32_t iWidth = 1;                                 // tile columns of the loaded level
+    int32_t* pLayer[3] = {nullptr, nullptr, nullptr}; // owned: background 3W, main 12W, front 12W codes
+    QuadVertex* pBuildBuffer = nullptr;               // owned, only inside Setup3DStuff
+    QuadVertex* pVertexBuffer[3] = {nullptr, nullptr, nullptr}; // owned
+    unsigned int texLayer[3] = {0, 0, 0};                       // owned
+    int32_t iWidth = 1;                                         // tile columns of the loaded level
 };

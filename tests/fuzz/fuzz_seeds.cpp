@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include "frame/PackManager.h"
 
-static const char* const kPacks[] = {"Data1.pak", "Data2.pak", "Data3.pak", "Data4.pak", "Data5.pak",
+static const char* const kPacks[] = {"Data1.pak", "Data2.pak",  "Data3.pak", "Data4.pak", "Data5.pak",
                                      "Data6.pak", "Levels.pak", "Sound.pak", "Music.pak"};
 
 static bool WriteFile(const std::string& path, const void* data, size_t size)
@@ -44,7 +44,8 @@ static void WriteStoredSeed(const std::string& dir)
     unsigned char bytes[64];
     for (int i = 0; i < 16; ++i)
         for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<unsigned char>((static_cast<uint32_t>(words[i]) >> (8 * b)) & 0xFF);
+            bytes[4 * i + b] =
+                static_cast<unsigned char>((static_cast<uint32_t>(words[i]) >> (8 * b)) & 0xFF);
     WriteFile(dir + "/stored/seed.qsv", bytes, sizeof(bytes));
 }
 
@@ -71,7 +72,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < pack->GetFileAmount(); ++i) {
             char member[33] = {};
             std::memcpy(member, pack->GetNameByIndex(i), 32);
-            const char* kind = EndsWith(member, ".qlv") ? "level" : EndsWith(member, ".tga") ? "image" : nullptr;
+            const char* kind = EndsWith(member, ".qlv")   ? "level"
+                               : EndsWith(member, ".tga") ? "image"
+                                                          : nullptr;
             if (!kind)
                 continue;
             const int size = pack->GetSizeByIndex(i);

@@ -41,7 +41,8 @@ inline Bytes PackBytes(uint32_t count, const std::vector<RawEntry>& entries, con
 // Member name and bytes, in pack order.
 using PackMembers = std::vector<std::pair<std::string, Bytes>>;
 
-// A well-formed pack: names cut to 31 characters and ended by a NUL, data stored back to back in member order.
+// A well-formed pack: names cut to 31 characters and ended by a NUL, data stored back to back in member
+// order.
 inline Bytes PackOf(const PackMembers& members)
 {
     std::vector<RawEntry> entries;

@@ -18,7 +18,7 @@ Actor StandingActor(float x, float y)
 }
 
 class ActorOnLevel : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { WorldMap::I.CleanUp(); }
     TestLevel level{12};
 };
@@ -73,15 +73,15 @@ TEST_F(ActorOnLevel, MoveXSnapsByTheFirstBlockedProbe)
 TEST_F(ActorOnLevel, MoveXSeesOnlySolidTilesAndOnlyThroughItsFourProbes)
 {
     for (int r = 0; r < 12; ++r) {
-        level.SetMain(4, r, 16);  // platforms
-        level.SetMain(5, r, 54);  // water
+        level.SetMain(4, r, 16); // platforms
+        level.SetMain(5, r, 54); // water
         level.SetMain(6, r, 39);
-        level.SetMain(7, r, 40);  // scenery
+        level.SetMain(7, r, 40); // scenery
     }
-    level.SetMain(9, 2, 1);  // between the feet (row 1) and the head (row 3) of an actor at y 20
+    level.SetMain(9, 2, 1); // between the feet (row 1) and the head (row 3) of an actor at y 20
     level.Install();
     Actor a = StandingActor(100, 20);
-    const float moves[] = {30, 32, 32, 32, 54};  // the probes end in columns 4, 5, 6, 7 and 9
+    const float moves[] = {30, 32, 32, 32, 54}; // the probes end in columns 4, 5, 6, 7 and 9
     for (float dx : moves) {
         const float x0 = a.fX;
         EXPECT_EQ(a.MoveX(dx), -1) << "from " << x0;
@@ -93,22 +93,22 @@ TEST_F(ActorOnLevel, MoveXSeesOnlySolidTilesAndOnlyThroughItsFourProbes)
 
 TEST_F(ActorOnLevel, MoveYStopsHeadsAndLandsFeet)
 {
-    level.FillMainRow(0, 1);  // ground: its top is y 0
-    level.FillMainRow(3, 2);  // ceiling from y 64
+    level.FillMainRow(0, 1); // ground: its top is y 0
+    level.FillMainRow(3, 2); // ceiling from y 64
     level.Install();
 
     Actor up = StandingActor(40, 16);
-    EXPECT_EQ(up.MoveY(10), 0);  // head point 61 -> 71, row 3
+    EXPECT_EQ(up.MoveY(10), 0); // head point 61 -> 71, row 3
     EXPECT_EQ(up.fY, 16);
 
     Actor right = StandingActor(40, 16);
-    right.aabb[0].x = -200;  // probe 0 outside the map, so probe 1 decides
+    right.aabb[0].x = -200; // probe 0 outside the map, so probe 1 decides
     EXPECT_EQ(right.MoveY(10), 1);
     EXPECT_EQ(right.fY, 16);
 
     Actor down = StandingActor(40, 5.5f);
     EXPECT_EQ(down.MoveY(-10), 2);
-    EXPECT_EQ(down.fY, 0);  // feet set on the top of row 0
+    EXPECT_EQ(down.fY, 0); // feet set on the top of row 0
 
     Actor free = StandingActor(40, 5.5f);
     EXPECT_EQ(free.MoveY(3), -1);
@@ -117,7 +117,7 @@ TEST_F(ActorOnLevel, MoveYStopsHeadsAndLandsFeet)
 
 TEST_F(ActorOnLevel, PlatformsStopOnlyFeetEnteringTheirRowFromAbove)
 {
-    level.FillMainRow(2, 20);  // y 32 to 64
+    level.FillMainRow(2, 20); // y 32 to 64
     level.Install();
     struct Case {
         const char* what;
@@ -126,12 +126,9 @@ TEST_F(ActorOnLevel, PlatformsStopOnlyFeetEnteringTheirRowFromAbove)
         float y1;
     };
     const Case cases[] = {
-        {"falling onto it", 70, -10, 2, 64},
-        {"falling from exactly its top", 64, -0.5f, 2, 64},
-        {"jumping up through it", 40, 10, -1, 50},
-        {"sinking within its row", 60, -5, -1, 55},
-        {"standing inside it", 50, 0, -1, 50},
-        {"falling out of its bottom", 34, -4, -1, 30},
+        {"falling onto it", 70, -10, 2, 64},       {"falling from exactly its top", 64, -0.5f, 2, 64},
+        {"jumping up through it", 40, 10, -1, 50}, {"sinking within its row", 60, -5, -1, 55},
+        {"standing inside it", 50, 0, -1, 50},     {"falling out of its bottom", 34, -4, -1, 30},
     };
     for (const Case& c : cases) {
         Actor a = StandingActor(100, c.y);
@@ -146,19 +143,19 @@ TEST_F(ActorOnLevel, PlatformsStopOnlyFeetEnteringTheirRowFromAbove)
 
 TEST_F(ActorOnLevel, WaterNeverBlocksAndFollowsTheLastMove)
 {
-    level.FillMainRow(1, 54);  // y 0 to 32
-    level.FillMainRow(2, 54);  // y 32 to 64
+    level.FillMainRow(1, 54); // y 0 to 32
+    level.FillMainRow(2, 54); // y 32 to 64
     for (int c = 0; c < 6; ++c)
-        level.SetMain(c, 4, 5);  // a ceiling from y 96 over the left half only
+        level.SetMain(c, 4, 5); // a ceiling from y 96 over the left half only
     level.Install();
     Actor a = StandingActor(100, 40);
-    EXPECT_EQ(a.MoveY(-5), -1);  // feet at 35
+    EXPECT_EQ(a.MoveY(-5), -1); // feet at 35
     EXPECT_TRUE(a.bInWater);
-    EXPECT_EQ(a.MoveY(-40), -1);  // head at 40, feet in the dry bottom row
+    EXPECT_EQ(a.MoveY(-40), -1); // head at 40, feet in the dry bottom row
     EXPECT_TRUE(a.bInWater);
     EXPECT_EQ(a.fY, -5);
     a.SetXY(300, 70);
-    EXPECT_EQ(a.MoveY(1), -1);  // head at 116, feet at 71: both dry
+    EXPECT_EQ(a.MoveY(1), -1); // head at 116, feet at 71: both dry
     EXPECT_FALSE(a.bInWater);
     // Probe 0 blocked at once: nothing else is tested, so not in water although the feet are.
     a.SetXY(100, 40);
@@ -183,7 +180,7 @@ TEST_F(ActorOnLevel, GravityOnLandClimbsToThirtyOneAndLands)
 {
     level.FillMainRow(0, 1);
     level.Install();
-    Actor a = StandingActor(100, 20000);  // far above the map, where every lookup is open sky
+    Actor a = StandingActor(100, 20000); // far above the map, where every lookup is open sky
     const std::vector<float> speeds = FallSpeeds(a, 34);
     for (int n = 0; n < 31; ++n)
         EXPECT_EQ(speeds[n], n + 1.0f) << "step " << n + 1;
@@ -200,7 +197,7 @@ TEST_F(ActorOnLevel, GravityOnLandClimbsToThirtyOneAndLands)
 TEST_F(ActorOnLevel, GravityInWaterHoldsOnePointNineThenClimbsByOnesAfterLeaving)
 {
     for (int r = 1; r < 12; ++r)
-        level.SetMain(3, r, 54);  // a water column from y 0 to the top; open below the map
+        level.SetMain(3, r, 54); // a water column from y 0 to the top; open below the map
     level.Install();
     Actor a;
     a.SetAABB(0, 8, 8, 8, 0, 0, 8, 0);
@@ -220,7 +217,7 @@ TEST_F(ActorOnLevel, GravityInWaterHoldsOnePointNineThenClimbsByOnesAfterLeaving
     const std::vector<float> dry = FallSpeeds(a, 31);
     for (int n = 0; n < 30; ++n)
         EXPECT_NEAR(dry[n], 2.9f + n, 1e-4) << "dry step " << n + 1;
-    EXPECT_EQ(dry[30], 31.0f);  // 32.9 falls back to 31
+    EXPECT_EQ(dry[30], 31.0f); // 32.9 falls back to 31
 }
 
 TEST(Actor, CheckIfActiveBelow1024OnEitherSide)
@@ -230,9 +227,9 @@ TEST(Actor, CheckIfActiveBelow1024OnEitherSide)
         bool active;
     };
     const Case cases[] = {
-        {0, 0, true},         {1023.9f, 0, true},   {0, 1023.9f, true},  {1024, 0, false},
-        {0, 1024, false},     {5000, 200, false},   {-500, 400, true},   {3000, 1976.5f, true},
-        {3000, 1976.0f, false},
+        {0, 0, true},      {1023.9f, 0, true},    {0, 1023.9f, true},
+        {1024, 0, false},  {0, 1024, false},      {5000, 200, false},
+        {-500, 400, true}, {3000, 1976.5f, true}, {3000, 1976.0f, false},
     };
     for (const Case& c : cases) {
         Actor a;
@@ -243,7 +240,8 @@ TEST(Actor, CheckIfActiveBelow1024OnEitherSide)
     }
 }
 
-void ExpectVertex(const QuadVertex& v, float worldX, float height, float u, float tv, uint32_t colour, float z)
+void ExpectVertex(const QuadVertex& v, float worldX, float height, float u, float tv, uint32_t colour,
+                  float z)
 {
     const double angle = worldX * M_PI / 2560.0;
     const double radius = height + 772.0;
@@ -258,13 +256,13 @@ void ExpectVertex(const QuadVertex& v, float worldX, float height, float u, floa
 TEST(ActorSprite, BaseAnimationBuildsTheQuadOnTheWheel)
 {
     Actor a;
-    a.SetXY(640, 10);  // a quarter turn: (trunc(640) / 16) mod 4 = 0
+    a.SetXY(640, 10); // a quarter turn: (trunc(640) / 16) mod 4 = 0
     a.Animation();
     struct Corner {
         float x, y, u, v;
     };
-    const Corner right[6] = {{640, 10, 0, 0.25f},  {672, 10, 0.25f, 0.25f}, {640, 42, 0, 0},
-                             {672, 10, 0.25f, 0.25f}, {672, 42, 0.25f, 0}, {640, 42, 0, 0}};
+    const Corner right[6] = {{640, 10, 0, 0.25f},     {672, 10, 0.25f, 0.25f}, {640, 42, 0, 0},
+                             {672, 10, 0.25f, 0.25f}, {672, 42, 0.25f, 0},     {640, 42, 0, 0}};
     for (int n = 0; n < 6; ++n) {
         SCOPED_TRACE(n);
         ExpectVertex(a.vertices[n], right[n].x, right[n].y, right[n].u, right[n].v, 0xFFFFFFFFu, -10.0f);
@@ -293,8 +291,8 @@ TEST(ActorSprite, BaseFramesStepEverySixteenUnits)
         float uL;
     };
     // Frames 0, 1, 0, 2 by (trunc(x) / 16) mod 4; left of -15 the remainder is folded into the table.
-    const Case cases[] = {{0, 0}, {15.9f, 0}, {16, 0.25f}, {32, 0}, {48, 0.5f}, {64, 0},
-                          {-15.9f, 0}, {-16, 0.5f}, {-32, 0}, {-48, 0.25f}};
+    const Case cases[] = {{0, 0},  {15.9f, 0},  {16, 0.25f}, {32, 0},  {48, 0.5f},
+                          {64, 0}, {-15.9f, 0}, {-16, 0.5f}, {-32, 0}, {-48, 0.25f}};
     for (const Case& c : cases) {
         Actor a;
         a.SetXY(c.x, 0);

@@ -14,7 +14,10 @@ Mix_Chunk waterChunk{};
 Mix_Chunk hitChunk{};
 std::vector<Mix_Chunk*> played;
 
-void RecordSound(Mix_Chunk* chunk) { played.push_back(chunk); }
+void RecordSound(Mix_Chunk* chunk)
+{
+    played.push_back(chunk);
+}
 
 int CountPlayed(Mix_Chunk* chunk)
 {
@@ -26,7 +29,7 @@ int CountPlayed(Mix_Chunk* chunk)
 
 // The player standing on a level of solid ground (row 0, top at y 0), as the game leaves it at a start.
 class PlayerOnLevel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         sndJump = &jumpChunk;
@@ -109,10 +112,10 @@ TEST_F(PlayerOnLevel, EarlyReleaseGivesOneMoreApplication)
     Start(100);
     Step(ACTION_JUMP);
     EXPECT_FLOAT_EQ(p.fVSpeed, -8.1f);
-    Step(0);  // released in the second step: still applied once
+    Step(0); // released in the second step: still applied once
     EXPECT_FLOAT_EQ(p.fVSpeed, -8.1f);
     EXPECT_FALSE(p.bJumping);
-    Step(ACTION_JUMP);  // pressed again in the air: no new jump
+    Step(ACTION_JUMP); // pressed again in the air: no new jump
     EXPECT_FLOAT_EQ(p.fVSpeed, -7.1f);
     EXPECT_NEAR(p.fY, 8.1f + 8.1f + 7.1f, 1e-4);
 }
@@ -120,7 +123,7 @@ TEST_F(PlayerOnLevel, EarlyReleaseGivesOneMoreApplication)
 TEST_F(PlayerOnLevel, HeadBumpEndsTheJumpAtOnce)
 {
     for (int c = 0; c < 10; ++c)
-        level.SetMain(c, 3, 2);  // ceiling from y 64: the head (45) reaches it in the third step
+        level.SetMain(c, 3, 2); // ceiling from y 64: the head (45) reaches it in the third step
     Start(100);
     Step(ACTION_JUMP);
     Step(ACTION_JUMP);
@@ -165,7 +168,7 @@ TEST_F(PlayerOnLevel, NoJumpBeforeTheFirstLandingWithoutTheKey)
     p.SetAABB(10, 45, 22, 45, 10, 0, 22, 0);
     p.SetXY(100, 0);
     EXPECT_FALSE(p.bJumpReady);
-    Step(ACTION_JUMP);  // on the ground, but never landed without the key
+    Step(ACTION_JUMP); // on the ground, but never landed without the key
     EXPECT_EQ(p.fY, 0.0f);
     EXPECT_TRUE(played.empty());
 }
@@ -210,7 +213,7 @@ TEST_F(PlayerOnLevel, RunningLeftSlidesLeft)
     EXPECT_FALSE(lastRunRight);
     const float x = p.fX;
     const float boost = p.fRunBoost;
-    Step(ACTION_RUN);  // shift alone is no run: the boost decays and slides left
+    Step(ACTION_RUN); // shift alone is no run: the boost decays and slides left
     EXPECT_NEAR(p.fX - x, -(boost - 0.1f), 1e-3);
 }
 
@@ -225,7 +228,7 @@ TEST_F(PlayerOnLevel, DuckingLowersTheBoxInTheSeventhStep)
     }
     EXPECT_EQ(p.iDuckTimer, 1);
     for (int c = 0; c < 10; ++c)
-        level.SetMain(c, 2, 3);  // a ceiling from y 32, lower than the standing head
+        level.SetMain(c, 2, 3); // a ceiling from y 32, lower than the standing head
     level.Install();
     // Walking is ignored while ducking.
     const float x = p.fX;
@@ -254,7 +257,7 @@ TEST_F(PlayerOnLevel, WaterWalksOnlyByTheBoostAndSoundsOnEnterAndLeave)
 {
     for (int c = 10; c < 20; ++c)
         for (int r = 1; r < 4; ++r)
-            level.SetMain(c, r, 54);  // a pool from x 320 to 640, y 0 to 96
+            level.SetMain(c, r, 54); // a pool from x 320 to 640, y 0 to 96
     Start(250);
     // Walk into the pool.
     while (!p.bInWater && p.fX < 400)
@@ -287,7 +290,7 @@ TEST_F(PlayerOnLevel, SinkingInWaterIsHeldAtOnePointNine)
     level.Install();
     p.SetAABB(10, 45, 22, 45, 10, 0, 22, 0);
     p.SetXY(100, 300);
-    p.Update();  // the first step still falls as on land: not yet in water
+    p.Update(); // the first step still falls as on land: not yet in water
     EXPECT_EQ(p.fVSpeed, 1.0f);
     EXPECT_TRUE(p.bInWater);
     const float water[] = {1.3f, 1.6f, 1.9f, 1.9f, 1.9f};
@@ -334,16 +337,16 @@ TEST_F(PlayerOnLevel, ForceJumpBouncesWithThirteenPointOne)
     p.SetXY(100, 200);
     Step(0);
     Step(0);
-    ASSERT_GT(p.fVSpeed, 0.0f);  // falling
+    ASSERT_GT(p.fVSpeed, 0.0f); // falling
     const float y = p.fY;
     p.ForceJump();
     EXPECT_EQ(p.fY, y - 2.0f);
     EXPECT_EQ(p.fVSpeed, -13.1f);
-    Step(0);  // the bounce is applied once more without the key
+    Step(0); // the bounce is applied once more without the key
     EXPECT_FLOAT_EQ(p.fVSpeed, -12.1f);
     EXPECT_NEAR(p.fY, y - 2.0f + 12.1f, 1e-3);
     EXPECT_EQ(p.iSuperJump, 3);
-    EXPECT_TRUE(played.empty());  // a bounce does not sound
+    EXPECT_TRUE(played.empty()); // a bounce does not sound
     Step(0);
     EXPECT_FLOAT_EQ(p.fVSpeed, -11.1f);
 
@@ -368,7 +371,7 @@ TEST_F(PlayerOnLevel, WalkFramesAdvanceAndSnapToStandingFrames)
     Start(100);
     p.iWalkFrame = 0;
     Step(ACTION_RIGHT);
-    EXPECT_EQ(p.iWalkFrame, 5);  // 0 + 1, and 4 more on the first walking step
+    EXPECT_EQ(p.iWalkFrame, 5); // 0 + 1, and 4 more on the first walking step
     EXPECT_EQ(p.bWalking, 1);
     Step(ACTION_RIGHT);
     EXPECT_EQ(p.iWalkFrame, 6);
@@ -386,8 +389,8 @@ TEST_F(PlayerOnLevel, WalkFramesAdvanceAndSnapToStandingFrames)
     struct Case {
         int from, to;
     };
-    const Case snaps[] = {{0, 4},   {3, 4},   {5, 5},   {9, 4},   {11, 4},  {12, 20}, {13, 20},
-                          {19, 20}, {22, 22}, {24, 20}, {27, 20}, {28, 4},  {31, 4},  {34, 34}};
+    const Case snaps[] = {{0, 4},   {3, 4},   {5, 5},   {9, 4},   {11, 4}, {12, 20}, {13, 20},
+                          {19, 20}, {22, 22}, {24, 20}, {27, 20}, {28, 4}, {31, 4},  {34, 34}};
     for (const Case& c : snaps) {
         p.iWalkFrame = c.from;
         Step(0);
@@ -398,7 +401,7 @@ TEST_F(PlayerOnLevel, WalkFramesAdvanceAndSnapToStandingFrames)
 
 TEST_F(PlayerOnLevel, MidHeightProbesStopAtALowWall)
 {
-    level.SetMain(4, 2, 1);  // solid only between the feet and the head of a player at y 20
+    level.SetMain(4, 2, 1); // solid only between the feet and the head of a player at y 20
     level.Install();
     p.SetAABB(10, 45, 22, 45, 10, 0, 22, 0);
     p.SetXY(104, 20);
@@ -406,7 +409,7 @@ TEST_F(PlayerOnLevel, MidHeightProbesStopAtALowWall)
     EXPECT_EQ(p.fX, 105);
     p.SetXY(140, 20);
     EXPECT_EQ(p.MoveX(-4), 4);
-    EXPECT_EQ(p.fX, 151);  // left probe (offset 10) rests at 161, one unit right of the wall
+    EXPECT_EQ(p.fX, 151); // left probe (offset 10) rests at 161, one unit right of the wall
     // The base move, with its four probes only, passes the same wall.
     p.SetXY(104, 20);
     EXPECT_EQ(p.Actor::MoveX(4), -1);
@@ -434,12 +437,12 @@ TEST(Player, AnimationPicksTheCellForEachPose)
         float uL, vT;
     };
     const Case cases[] = {
-        {"standing", 4, 0, false, 0, 0.25f, 0},      {"standing, second row", 20, 0, false, 0, 0.25f, 0.5f},
-        {"walking", 13, 0, false, 0, 0.75f, 0},      {"frame 35", 35, 0, false, 0, 0, 0.5f},
-        {"falling", 4, 1, false, 0, 0.75f, 0.5f},    {"rising", 20, 2, false, 0, 0, 0},
-        {"duck starts", 4, 0, true, 8, 0, 0},        {"duck 6", 4, 1, true, 6, 0, 0},
-        {"duck 5", 4, 0, true, 5, 0.25f, 0},         {"duck 3", 4, 0, true, 3, 0.25f, 0},
-        {"duck down", 4, 2, true, 2, 0.5f, 0},       {"duck 1", 4, 0, true, 1, 0.5f, 0},
+        {"standing", 4, 0, false, 0, 0.25f, 0},   {"standing, second row", 20, 0, false, 0, 0.25f, 0.5f},
+        {"walking", 13, 0, false, 0, 0.75f, 0},   {"frame 35", 35, 0, false, 0, 0, 0.5f},
+        {"falling", 4, 1, false, 0, 0.75f, 0.5f}, {"rising", 20, 2, false, 0, 0, 0},
+        {"duck starts", 4, 0, true, 8, 0, 0},     {"duck 6", 4, 1, true, 6, 0, 0},
+        {"duck 5", 4, 0, true, 5, 0.25f, 0},      {"duck 3", 4, 0, true, 3, 0.25f, 0},
+        {"duck down", 4, 2, true, 2, 0.5f, 0},    {"duck 1", 4, 0, true, 1, 0.5f, 0},
     };
     for (const Case& c : cases) {
         p.iWalkFrame = c.walkFrame;

@@ -104,7 +104,7 @@ TEST_F(WorldDisplay, LayersAndThePlayerAppearWhereTheWheelPutsThem)
     PackAtlases(false);
     PackPlayer();
     TestLevel level(40);
-    level.SetMain(17, 8, 9);   // near the top of the wheel at camX 0
+    level.SetMain(17, 8, 9); // near the top of the wheel at camX 0
     level.SetFront(20, 6, 12);
     level.SetBackground(8, 1, 5);
     level.Install();
@@ -129,22 +129,23 @@ TEST_F(WorldDisplay, LayersAndThePlayerAppearWhereTheWheelPutsThem)
 
     int sx = 0;
     int sy = 0;
-    ScreenPoint(camX, 560, 240, sx, sy);  // the middle of tile (17, 8)
+    ScreenPoint(camX, 560, 240, sx, sy); // the middle of tile (17, 8)
     ExpectColour(Pixel(sx, sy), AtlasColour(1, 8, 8), "main tile");
-    ScreenPoint(camX, 560, 262, sx, sy);  // just above its top edge: the player's feet
+    ScreenPoint(camX, 560, 262, sx, sy); // just above its top edge: the player's feet
     ExpectColour(Pixel(sx, sy), kPlayerColour, "player");
-    ScreenPoint(camX, 560, 250, sx, sy);  // just below it: still the tile
+    ScreenPoint(camX, 560, 250, sx, sy); // just below it: still the tile
     ExpectColour(Pixel(sx, sy), AtlasColour(1, 8, 8), "tile under the feet");
-    ScreenPoint(camX, 656, 176, sx, sy);  // the middle of front tile (20, 6)
+    ScreenPoint(camX, 656, 176, sx, sy); // the middle of front tile (20, 6)
     ExpectColour(Pixel(sx, sy), AtlasColour(2, 32, 8), "front tile");
-    ScreenPoint(camX, 560, 340, sx, sy);  // an empty cell above the player
+    ScreenPoint(camX, 560, 340, sx, sy); // an empty cell above the player
     ExpectColour(Pixel(sx, sy), 0x000000, "empty cell");
 
     // The background ring is seen through its own wider window of 890 x 880 units.
     const double alpha = (544 + camX) * M_PI / 2560 - 0.7;
     const double ex = 320 + 836 * sin(alpha);
     const double ey = 1220 - 836 * cos(alpha);
-    ExpectColour(Pixel(static_cast<int>(lround((ex + 130) * 640 / 890)), static_cast<int>(lround((ey + 300) * 480 / 880))),
+    ExpectColour(Pixel(static_cast<int>(lround((ex + 130) * 640 / 890)),
+                       static_cast<int>(lround((ey + 300) * 480 / 880))),
                  AtlasColour(0, 40, 0), "background cell");
 }
 
@@ -155,7 +156,7 @@ TEST_F(WorldDisplay, TheCameraTurnsTheWheel)
     level.SetMain(25, 5, 9);
     level.Install();
     WorldMap::I.Setup3DStuff(false);
-    const float camX = -256;  // column 25 (x 800 to 832) now stands near the top
+    const float camX = -256; // column 25 (x 800 to 832) now stands near the top
     ScreenSpace();
     WorldMap::I.RenderWorld(camX, 0);
     WorldMap::I.RenderWorld(camX, 1);
@@ -163,13 +164,13 @@ TEST_F(WorldDisplay, TheCameraTurnsTheWheel)
     int sy = 0;
     ScreenPoint(camX, 816, 144, sx, sy);
     ExpectColour(Pixel(sx, sy), AtlasColour(1, 8, 8), "tile after the turn");
-    ScreenPoint(0, 816, 144, sx, sy);  // where it stood at camX 0
+    ScreenPoint(0, 816, 144, sx, sy); // where it stood at camX 0
     ExpectColour(Pixel(sx, sy), 0x000000, "old place");
 }
 
 TEST_F(WorldDisplay, NightLevelLoadsTheNightBackground)
 {
-    PackAtlases(false);  // no "tiles_1_0.tga" in the pack
+    PackAtlases(false); // no "tiles_1_0.tga" in the pack
     TestLevel(4).Install();
     WorldMap& map = WorldMap::I;
     map.Setup3DStuff(true);
@@ -187,7 +188,7 @@ TEST_F(WorldDisplay, NightLevelLoadsTheNightBackground)
 TEST_F(WorldDisplay, PlayerSheetsLoadBindAndRelease)
 {
     Player& p = Player::I;
-    p.LoadTextures();  // no pack: both handles 0, play goes on
+    p.LoadTextures(); // no pack: both handles 0, play goes on
     EXPECT_EQ(p.texSprite, 0u);
     EXPECT_EQ(p.texSprite2, 0u);
 

@@ -42,7 +42,7 @@ TEST_F(WorldGeometry, TileCellsFollowTheWheelLaw)
     TestLevel level(82);
     level.SetMain(0, 0, 9);
     level.SetMain(80, 3, 5);
-    level.SetFront(2, 5, 7);  // emitter codes are drawn like any tile
+    level.SetFront(2, 5, 7); // emitter codes are drawn like any tile
     level.Install();
     WorldMap& map = WorldMap::I;
     map.Setup3DStuff(false);
@@ -131,8 +131,8 @@ TEST_F(WorldGeometry, ReleaseMayRunTwiceAndSetupRebuildsFromTheLayersAsTheyStand
     WorldMap& map = WorldMap::I;
     map.Setup3DStuff(false);
     const QuadVertex* front = map.pVertexBuffer[2] + 72;
-    EXPECT_TRUE(AllZero(front + 6, 6));    // the consumed enemy code
-    EXPECT_FALSE(AllZero(front + 12, 6));  // the emitter code
+    EXPECT_TRUE(AllZero(front + 6, 6));   // the consumed enemy code
+    EXPECT_FALSE(AllZero(front + 12, 6)); // the emitter code
     map.Release3DStuff();
     map.Release3DStuff();
     for (int layer = 0; layer < 3; ++layer) {
@@ -168,18 +168,17 @@ TEST(WorldDrawWindow, ClippedToTheLayersBuffer)
         int first, count;
     };
     const Case cases[] = {
-        {40, 0, 1, 432, 1800},   // columns 6 to 30
-        {40, 0, 2, 432, 1800},   {40, 0, 0, 36, 660},
-        {40, -1000, 1, 2664, 216},  // (int)1200 / 32 = 37; the buffer ends at 2880
-        {40, -1000, 0, 612, 108},   // (int)1100 / 64 = 17; 720 in all
-        {40, 300, 1, 0, 1584},      // would start at -216
-        {40, 300, 0, 0, 552},       // would start at -108
-        {20, 0, 1, 432, 1008},      {20, 0, 0, 36, 324},
-        {20, -1000, 1, 0, 0},       {20, 300, 1, 0, 1440},  // 1584 clipped to the 1440 of the buffer
-        {40, 231.5f, 1, 0, 1800},   // (int)(-31.5) / 32 is 0, not -1
-        {40, 232, 1, 0, 1728},
-        {40, -2000, 1, 0, 0},       // beyond the last column
-        {40, -1e30f, 1, 0, 0},      {40, 1e30f, 2, 0, 0},
+        {40, 0, 1, 432, 1800}, // columns 6 to 30
+        {40, 0, 2, 432, 1800},     {40, 0, 0, 36, 660},
+        {40, -1000, 1, 2664, 216}, // (int)1200 / 32 = 37; the buffer ends at 2880
+        {40, -1000, 0, 612, 108},  // (int)1100 / 64 = 17; 720 in all
+        {40, 300, 1, 0, 1584},     // would start at -216
+        {40, 300, 0, 0, 552},      // would start at -108
+        {20, 0, 1, 432, 1008},     {20, 0, 0, 36, 324},
+        {20, -1000, 1, 0, 0},      {20, 300, 1, 0, 1440}, // 1584 clipped to the 1440 of the buffer
+        {40, 231.5f, 1, 0, 1800},                         // (int)(-31.5) / 32 is 0, not -1
+        {40, 232, 1, 0, 1728},     {40, -2000, 1, 0, 0},  // beyond the last column
+        {40, -1e30f, 1, 0, 0},     {40, 1e30f, 2, 0, 0},
     };
     for (const Case& c : cases) {
         WorldMap::I.iWidth = c.width;

@@ -70,13 +70,13 @@ TEST_F(WorldMapFile, UnusableFileGivesAnEmptyLevelOfWidthTwo)
 {
     struct Case {
         const char* what;
-        bool pack;         // write Data/Levels.pak at all
-        std::string file;  // member "L0.qlv"; empty means absent
+        bool pack;        // write Data/Levels.pak at all
+        std::string file; // member "L0.qlv"; empty means absent
     };
     auto withWidth = [](int32_t w, size_t bytes) {
         std::string out;
         PutLE32(out, static_cast<uint32_t>(w));
-        out.resize(bytes, '\x05');  // non-zero words, so a read of them shows in the layers
+        out.resize(bytes, '\x05'); // non-zero words, so a read of them shows in the layers
         return out;
     };
     const std::vector<Case> cases = {
@@ -151,9 +151,19 @@ TEST(WorldMap, GetTileAtEveryBoundary)
         int c, r, expected;
     };
     const Case cases[] = {
-        {0, 12, 0},       {-5, 12, 0},       {w, 12, 0},         {2, 1000, 0},       {-1, 5, -1},
-        {w, 0, -1},       {3, -1, -1},       {-1, -1, -1},       {w + 7, 11, -1},    {0, 11, 100 + 11},
-        {0, 0, 100},      {w - 1, 0, 100 + 12 * (w - 1)},       {w - 1, 11, 100 + 12 * (w - 1) + 11},
+        {0, 12, 0},
+        {-5, 12, 0},
+        {w, 12, 0},
+        {2, 1000, 0},
+        {-1, 5, -1},
+        {w, 0, -1},
+        {3, -1, -1},
+        {-1, -1, -1},
+        {w + 7, 11, -1},
+        {0, 11, 100 + 11},
+        {0, 0, 100},
+        {w - 1, 0, 100 + 12 * (w - 1)},
+        {w - 1, 11, 100 + 12 * (w - 1) + 11},
         {2, 5, 100 + 29},
     };
     for (const Case& c : cases)
@@ -166,7 +176,7 @@ TEST(WorldMap, GetTileAtEveryBoundary)
 
 TEST(WorldMap, GetTileWithNoLevelAnswersAsOutsideTheMap)
 {
-    WorldMap::I.iWidth = 40;  // a width left from an earlier level
+    WorldMap::I.iWidth = 40; // a width left from an earlier level
     EXPECT_EQ(WorldMap::I.GetTile(3, 12), 0);
     EXPECT_EQ(WorldMap::I.GetTile(3, 4), -1);
     EXPECT_EQ(WorldMap::I.GetTile(0, 0), -1);
@@ -196,8 +206,7 @@ struct Found {
     int type;
 };
 
-template <typename Rec>
-void ExpectRecords(const std::vector<Rec>& got, const std::vector<Found>& want)
+template <typename Rec> void ExpectRecords(const std::vector<Rec>& got, const std::vector<Found>& want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (size_t n = 0; n < got.size(); ++n) {
@@ -210,14 +219,14 @@ void ExpectRecords(const std::vector<Rec>& got, const std::vector<Found>& want)
 TEST(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
 {
     TestLevel level(6);
-    level.SetFront(0, 11, 41);  // top cell of column 0
+    level.SetFront(0, 11, 41); // top cell of column 0
     level.SetFront(3, 2, 54);
-    level.SetFront(3, 10, 45);  // higher in the same column, so first
-    level.SetFront(4, 11, 43);  // a coin, not a sign
+    level.SetFront(3, 10, 45); // higher in the same column, so first
+    level.SetFront(4, 11, 43); // a coin, not a sign
     level.SetFront(4, 5, 62);
     level.SetFront(2, 7, 44);
     level.SetFront(1, 4, 40);
-    level.SetFront(5, 0, 60);  // bottom cell of the last column
+    level.SetFront(5, 0, 60); // bottom cell of the last column
     // Codes that create nothing: scenery, emitters and the neighbours of the object ranges.
     const int32_t scenery[] = {7, 8, 39, 46, 53, 63, -1};
     for (int n = 0; n < 7; ++n)
@@ -252,7 +261,7 @@ TEST(WorldMapScan, EmittersStayAndAreFoundAgain)
     level.SetFront(1, 3, 8);
     level.SetFront(1, 9, 7);
     level.SetFront(3, 0, 8);
-    level.SetFront(2, 6, 56);  // an enemy code is not an emitter
+    level.SetFront(2, 6, 56); // an enemy code is not an emitter
     level.Install();
     const std::vector<Found> emitters = {{32, 288, 7}, {32, 96, 8}, {96, 0, 8}};
     ExpectRecords(EmitterPass(true), emitters);
@@ -268,15 +277,15 @@ TEST(WorldMapScan, EmittersStayAndAreFoundAgain)
 TEST(WorldMapScan, PassWithoutTheFlagResumesWhereTheLastEndedAlsoOnANewLevel)
 {
     TestLevel first(6);
-    first.SetFront(3, 6, 55);  // cell index 5 of column 3
+    first.SetFront(3, 6, 55); // cell index 5 of column 3
     first.Install();
     ExpectRecords(EnemyPass(true), {{96, 192, 55}});
 
     // The second level has codes before and after the old resume point (column 3, cell 6).
     TestLevel second(6);
     second.SetFront(1, 2, 56);
-    second.SetFront(3, 6, 57);  // the cell already passed
-    second.SetFront(3, 5, 58);  // the next cell
+    second.SetFront(3, 6, 57); // the cell already passed
+    second.SetFront(3, 5, 58); // the next cell
     second.SetFront(5, 11, 59);
     second.Install();
     ExpectRecords(EnemyPass(false), {{96, 160, 58}, {160, 352, 59}});

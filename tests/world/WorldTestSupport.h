@@ -40,7 +40,6 @@ struct TestLevel : LevelLayers {
         }
         map.iWidth = width;
     }
-
 };
 
 // The world tests' directory has a Data/ folder, where the map and the player look for their packs.

@@ -71,7 +71,7 @@ struct VorbisEncoder {
     }
 };
 
-}  // namespace
+} // namespace
 
 bool WriteWav(const std::string& path, const StereoBuffer& b)
 {
@@ -83,7 +83,7 @@ bool WriteWav(const std::string& path, const StereoBuffer& b)
     PutLE(out, 36 + dataBytes, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLE(out, 16, 4);
-    PutLE(out, 1, 2);  // PCM
+    PutLE(out, 1, 2); // PCM
     PutLE(out, channels, 2);
     PutLE(out, kSampleRate, 4);
     PutLE(out, kSampleRate * channels * 2, 4);
@@ -108,7 +108,7 @@ bool WriteOgg(const std::string& path, const StereoBuffer& b, double quality)
     vorbis_comment_add_tag(&enc.vc, "ENCODER", "pelmo_audio");
     vorbis_analysis_init(&enc.vd, &enc.vi);
     vorbis_block_init(&enc.vd, &enc.vb);
-    ogg_stream_init(&enc.os, 0x50454c4d);  // fixed serial: the same source gives the same file
+    ogg_stream_init(&enc.os, 0x50454c4d); // fixed serial: the same source gives the same file
 
     ogg_packet header, comments, codebooks;
     vorbis_analysis_headerout(&enc.vd, &enc.vc, &header, &comments, &codebooks);

@@ -11,7 +11,7 @@ namespace {
 
 struct Fault {
     std::string text;
-    bool located = false;  // already carries its file and line
+    bool located = false; // already carries its file and line
 };
 
 std::vector<std::string> SplitWords(const std::string& line)
@@ -79,18 +79,30 @@ void SetToneParam(Tone& t, const std::string& key, const std::string& value)
         double Tone::*field;
     };
     static const Plain plain[] = {
-        {"sweep", &Tone::sweep},         {"bend", &Tone::bend},
-        {"t", &Tone::start},             {"len", &Tone::length},
-        {"attack", &Tone::attack},       {"decay", &Tone::decay},
-        {"sustain", &Tone::sustain},     {"release", &Tone::release},
-        {"detune", &Tone::detune},       {"mod", &Tone::modRatio},
-        {"idecay", &Tone::indexDecay},   {"q", &Tone::resonance},
-        {"fenv", &Tone::filterEnv},      {"fdecay", &Tone::filterDecay},
-        {"hp", &Tone::highpass},         {"vib", &Tone::vibrato},
-        {"vibrate", &Tone::vibratoRate}, {"vibdelay", &Tone::vibratoDelay},
-        {"trem", &Tone::tremolo},        {"tremrate", &Tone::tremoloRate},
-        {"gain", &Tone::gain},           {"pan", &Tone::pan},
-        {"echo", &Tone::echo},           {"reverb", &Tone::reverb},
+        {"sweep", &Tone::sweep},
+        {"bend", &Tone::bend},
+        {"t", &Tone::start},
+        {"len", &Tone::length},
+        {"attack", &Tone::attack},
+        {"decay", &Tone::decay},
+        {"sustain", &Tone::sustain},
+        {"release", &Tone::release},
+        {"detune", &Tone::detune},
+        {"mod", &Tone::modRatio},
+        {"idecay", &Tone::indexDecay},
+        {"q", &Tone::resonance},
+        {"fenv", &Tone::filterEnv},
+        {"fdecay", &Tone::filterDecay},
+        {"hp", &Tone::highpass},
+        {"vib", &Tone::vibrato},
+        {"vibrate", &Tone::vibratoRate},
+        {"vibdelay", &Tone::vibratoDelay},
+        {"trem", &Tone::tremolo},
+        {"tremrate", &Tone::tremoloRate},
+        {"gain", &Tone::gain},
+        {"pan", &Tone::pan},
+        {"echo", &Tone::echo},
+        {"reverb", &Tone::reverb},
         {"gate", &Tone::gate},
     };
     for (const Plain& p : plain)
@@ -144,23 +156,24 @@ Tone ParseTone(const std::vector<std::string>& words, size_t first, const Tone& 
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(AudioSource& out) : src(out) {}
 
     void ReadFile(const std::string& path, int depth);
 
-private:
+  private:
     enum class Block { None, Drum, Effect, Pattern };
 
     AudioSource& src;
     Block block = Block::None;
     std::string blockName;
-    std::vector<Tone>* tones = nullptr;  // the open drum's or effect's layers
-    Song* song = nullptr;                // the open effect's song, or the source's
+    std::vector<Tone>* tones = nullptr; // the open drum's or effect's layers
+    Song* song = nullptr;               // the open effect's song, or the source's
     Pattern* pattern = nullptr;
-    std::map<int, int> voiceSteps;  // steps written per voice in the open pattern
+    std::map<int, int> voiceSteps; // steps written per voice in the open pattern
 
-    void Statement(const std::vector<std::string>& w, const std::string& line, const std::string& dir, int depth);
+    void Statement(const std::vector<std::string>& w, const std::string& line, const std::string& dir,
+                   int depth);
     void BlockStatement(const std::vector<std::string>& w, const std::string& line);
     bool SongSetting(const std::vector<std::string>& w, Song& s);
     void OpenPattern(Song& s, const std::string& name, int bars);
@@ -305,11 +318,11 @@ bool Parser::SongSetting(const std::vector<std::string>& w, Song& s)
         s.voices.push_back(v);
     } else if (op == "echo") {
         ForEachParam(w, 1, [&](const std::string& k, const std::string& v) {
-            double* const f = k == "beats" ? &s.echo.beats
+            double* const f = k == "beats"      ? &s.echo.beats
                               : k == "feedback" ? &s.echo.feedback
-                              : k == "cutoff" ? &s.echo.cutoff
-                              : k == "spread" ? &s.echo.spread
-                                              : nullptr;
+                              : k == "cutoff"   ? &s.echo.cutoff
+                              : k == "spread"   ? &s.echo.spread
+                                                : nullptr;
             if (!f)
                 throw Fault{"echo takes beats, feedback, cutoff and spread"};
             *f = ParseNumber(v);
@@ -318,8 +331,8 @@ bool Parser::SongSetting(const std::vector<std::string>& w, Song& s)
             throw Fault{"echo feedback is 0 to 0.9 and its time above 0"};
     } else if (op == "reverb") {
         ForEachParam(w, 1, [&](const std::string& k, const std::string& v) {
-            double* const f = k == "size" ? &s.reverb.size
-                              : k == "damp" ? &s.reverb.damp
+            double* const f = k == "size"    ? &s.reverb.size
+                              : k == "damp"  ? &s.reverb.damp
                               : k == "width" ? &s.reverb.width
                                              : nullptr;
             if (!f)
@@ -437,7 +450,7 @@ void Parser::VoiceLine(const std::string& line)
             e.steps = ParseCount(tok.substr(len + 1), 1, 4096);
             tok.erase(len);
         }
-        takeAccent();  // "h?:2" as well as "h:2?"
+        takeAccent(); // "h?:2" as well as "h:2?"
         if (tok.empty())
             throw Fault{"empty token in voice \"" + name + "\""};
         at += e.steps;
@@ -474,7 +487,7 @@ void Parser::AddPiece(const std::vector<std::string>& w, bool loop)
     src.song.pieces.push_back(p);
 }
 
-}  // namespace
+} // namespace
 
 const Pattern* Song::FindPattern(const std::string& name) const
 {
@@ -486,7 +499,7 @@ const Pattern* Song::FindPattern(const std::string& name) const
 
 double NoteFrequency(const std::string& name)
 {
-    static const int letters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int letters[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2)
         return -1;
     const char c = static_cast<char>(name[0] & ~0x20);

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTailSeconds = 4.0;  // longest ring-out of a note, its echoes and the reverb
+constexpr double kTailSeconds = 4.0; // longest ring-out of a note, its echoes and the reverb
 
 // Band-limiting correction of a hard edge at phase 0 (polynomial BLEP).
 double PolyBlep(double phase, double dt)
@@ -144,7 +144,7 @@ void AddEcho(const std::vector<float>& send, const Song& song, StereoBuffer& out
 
 // A small Schroeder-Moorer reverb: eight damped combs and four allpasses per side.
 class Reverb {
-public:
+  public:
     Reverb(const ReverbSpec& spec, int spread)
     {
         static const int combs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
@@ -175,7 +175,7 @@ public:
         return sum;
     }
 
-private:
+  private:
     struct Line {
         explicit Line(int n) : buf(static_cast<size_t>(n), 0.0f) {}
         std::vector<float> buf;
@@ -189,7 +189,7 @@ private:
 void AddReverb(const std::vector<float>& send, const ReverbSpec& spec, StereoBuffer& out)
 {
     Reverb l(spec, 0), r(spec, 23);
-    const float wet = 0.05f;  // the combs sum eight lines at high feedback
+    const float wet = 0.05f; // the combs sum eight lines at high feedback
     const float w1 = static_cast<float>(0.5 + 0.5 * spec.width), w2 = 1.0f - w1;
     for (size_t i = 0; i < send.size(); ++i) {
         const float a = l.Run(send[i]) * wet, b = r.Run(send[i]) * wet;
@@ -208,7 +208,7 @@ int PatternSteps(const Song& song, const std::string& name)
     return song.FindPattern(name)->bars * song.StepsPerBar();
 }
 
-}  // namespace
+} // namespace
 
 float StereoBuffer::Peak() const
 {
@@ -225,10 +225,10 @@ Mixer::Mixer(size_t frames)
     reverbSend.assign(frames, 0.0f);
 }
 
-void Mixer::AddTone(const Tone& t, double startSec, double freq0, double freq1, double holdSec, double velocity,
-                    uint32_t seed)
+void Mixer::AddTone(const Tone& t, double startSec, double freq0, double freq1, double holdSec,
+                    double velocity, uint32_t seed)
 {
-    const double attack = std::max(t.attack, 0.001);  // no tone starts with a click
+    const double attack = std::max(t.attack, 0.001); // no tone starts with a click
     const double release = std::max(t.release, 0.004);
     const size_t first = static_cast<size_t>(std::lround(std::max(startSec, 0.0) * kSampleRate));
     const size_t count = static_cast<size_t>((holdSec + release) * kSampleRate);
@@ -238,8 +238,10 @@ void Mixer::AddTone(const Tone& t, double startSec, double freq0, double freq1, 
     const double cutLog = t.cutoff0 > 0 && t.cutoff1 > 0 ? std::log(t.cutoff1 / t.cutoff0) : 0.0;
     const double detune = std::pow(2.0, t.detune / 2400.0);
     const double pan = std::clamp(t.pan, -1.0, 1.0);
-    const float gainL = static_cast<float>(std::cos((pan + 1) * kPi / 4) * std::sqrt(2.0) * t.gain * velocity);
-    const float gainR = static_cast<float>(std::sin((pan + 1) * kPi / 4) * std::sqrt(2.0) * t.gain * velocity);
+    const float gainL =
+        static_cast<float>(std::cos((pan + 1) * kPi / 4) * std::sqrt(2.0) * t.gain * velocity);
+    const float gainR =
+        static_cast<float>(std::sin((pan + 1) * kPi / 4) * std::sqrt(2.0) * t.gain * velocity);
 
     Svf low, high;
     Noise noise{seed * 2654435761u + 12345u};
@@ -255,7 +257,8 @@ void Mixer::AddTone(const Tone& t, double startSec, double freq0, double freq1, 
         const double dtA = freq / detune / kSampleRate, dtB = freq * detune / kSampleRate;
         const double heldShare = holdSec > 0 ? std::min(time / holdSec, 1.0) : 1.0;
         const double duty = t.duty0 + (t.duty1 - t.duty0) * heldShare;
-        const double index = t.index1 + (t.index0 - t.index1) * std::exp(-time / std::max(t.indexDecay, 1e-4));
+        const double index =
+            t.index1 + (t.index0 - t.index1) * std::exp(-time / std::max(t.indexDecay, 1e-4));
 
         double v = 0;
         if (t.wave == Wave::Noise) {

@@ -10,7 +10,7 @@
 constexpr int kSampleRate = 44100;
 
 struct StereoBuffer {
-    std::vector<float> left, right;  // -1..1
+    std::vector<float> left, right; // -1..1
 
     size_t Frames() const { return left.size(); }
     void Resize(size_t frames)
@@ -24,7 +24,7 @@ struct StereoBuffer {
 
 // Sums tones into a dry bus and two send buses, then adds the echo and the reverb.
 class Mixer {
-public:
+  public:
     explicit Mixer(size_t frames);
 
     // One tone starting at startSec, pitch swept from freq0 to freq1, held holdSec before its release.
@@ -35,9 +35,9 @@ public:
                        double startSec);
     StereoBuffer Finish(const Song& song);
 
-private:
+  private:
     StereoBuffer dry;
-    std::vector<float> echoSend, reverbSend;  // mono
+    std::vector<float> echoSend, reverbSend; // mono
     uint32_t seedCounter = 1;
 };
 

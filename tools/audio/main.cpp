@@ -83,13 +83,13 @@ int List(const AudioSource& src)
             sum += 0.5 * (r.sound.left[i] * r.sound.left[i] + r.sound.right[i] * r.sound.right[i]);
         const double rms = r.sound.Frames() ? std::sqrt(sum / r.sound.Frames()) : 0.0;
         std::printf("%-24s %7.3f s  peak %6.1f dB  rms %6.1f dB  %s\n", r.member.c_str(),
-                    static_cast<double>(r.sound.Frames()) / kSampleRate, Decibels(r.sound.Peak()), Decibels(rms),
-                    r.sound.IsMono() ? "mono" : "stereo");
+                    static_cast<double>(r.sound.Frames()) / kSampleRate, Decibels(r.sound.Peak()),
+                    Decibels(rms), r.sound.IsMono() ? "mono" : "stereo");
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
