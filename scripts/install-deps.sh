@@ -8,7 +8,7 @@ packages=(
   libgl1-mesa-dev libgl1-mesa-dri
   libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev libx11-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils x11-apps xdotool imagemagick vorbis-tools
 )
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds, makes the default data and runs the whole test suite under a virtual X display: the unit
-# and game tests, then the same suite with AddressSanitizer and UndefinedBehaviorSanitizer and a leak check
-# of a scripted game run, then each fuzz target for a minute.
+# Sets up, checks the formatting, builds, makes the default data and runs the whole test suite under a
+# virtual X display: the unit and game tests, then the same suite with AddressSanitizer and
+# UndefinedBehaviorSanitizer and a leak check of a scripted game run, then each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+./scripts/check-format.sh
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
