@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../../tools/levels/RunScript.h"
+#include "support/TempDir.h"
 #include "enemies/EnemyManager.h"
 #include "game/Brumfeld.h"
 #include "game/GameDriver.h"
@@ -89,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRun, ::testing::Range(0, LEVEL_COUNT),
 
 TEST(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
 {
+    // The victory screen saves Data.qsv into the working directory: not the build's, where a player's
+    // game would find it.
+    const std::string dir = EnterNewTempDir(false);
+    ASSERT_FALSE(dir.empty());
+    std::filesystem::create_directory_symlink(std::string(PELMO_BINARY_DIR) + "/Data", "Data");
     GameDriver game;
     game.Step();
     ASSERT_EQ(iGameState, STATE_MENU);
@@ -106,6 +112,16 @@ TEST(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
     EXPECT_GE(game.RunUntil([] { return iGameState == STATE_RESULT && iShowScreen == SCREEN_VICTORY; }, 100),
               0);
     EXPECT_GE(game.RunUntilState(STATE_MENU, 1000), 0);
+    // What the game kept: every level set unlocked and the best score of the whole run.
+    const int bestScore = iHiScore;
+    iHiScore = 0;
+    iCheckPoint = 0;
+    LoadStoredData();
+    EXPECT_EQ(iCheckPoint, 3);
+    EXPECT_EQ(iHiScore, bestScore);
+    EXPECT_GT(bestScore, 0);
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
 }
 
 } // namespace
