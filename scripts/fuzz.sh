@@ -12,7 +12,7 @@ cmake --build build-fuzz -j"$(nproc)" --target fuzz_seeds "${targets[@]/#/fuzz_}
 
 # Absolute: each target moves into a scratch directory of its own once it runs.
 work=$root/build-fuzz/run
-rm -rf "$work/seeds"
+rm -rf "$work/seeds" "$work"/scratch_*
 mkdir -p "$work"
 build-fuzz/tests/fuzz/fuzz_seeds "$root/build/Data" "$work/seeds"
 export ASAN_OPTIONS=detect_leaks=1

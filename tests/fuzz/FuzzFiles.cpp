@@ -13,7 +13,8 @@ void EnterScratchDirectory()
     static bool entered = false;
     if (entered)
         return;
-    char pattern[] = "/tmp/pelmo_fuzz_XXXXXX";
+    // Below the directory the fuzzer was started in, so that a run leaves nothing elsewhere.
+    char pattern[] = "scratch_XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0 || mkdir("Data", 0700) != 0)
         abort();
     entered = true;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Creates the directory (with Data/ below it) on first use and makes it the working directory.
+// Creates the directory (with Data/ below it) on first use, below the working directory, and enters it.
 void EnterScratchDirectory();
 // Writes the bytes to path, relative to the scratch directory.
 void WriteScratchFile(const char* path, const uint8_t* data, size_t size);
