@@ -123,7 +123,7 @@ static Image Cocoa(const Sources& src)
     return Finish(art, src.Colour("outline"), 4);
 }
 
-static Image MakeEnemy1(const Sources& src)
+Image MakeEnemy1Picture(const Sources& src)
 {
     Sheet sheet(4, 4, 128, 128);
     for (int f = 0; f < 4; ++f) {
@@ -179,7 +179,7 @@ static Image Spike(const Sources& src)
     return art.Upscaled(2);
 }
 
-static Image MakeEnemy2(const Sources& src)
+Image MakeEnemy2Picture(const Sources& src)
 {
     Image sheet(128, 128);
     sheet.Blit(Bill(src), 0, 0);
@@ -213,7 +213,7 @@ static Image Parrot(const Sources& src, int frame)
     return Finish(art, src.Colour("outline"), 2);
 }
 
-static Image MakeEnemy3(const Sources& src)
+Image MakeEnemy3Picture(const Sources& src)
 {
     Image sheet(128, 128);
     sheet.Blit(Parrot(src, 0), 0, 0);
@@ -249,7 +249,7 @@ static Image Coin(const Sources& src, const std::string& material, bool gem)
     return Finish(art, src.Colour("outline"), 2);
 }
 
-static Image MakeCoins(const Sources& src)
+Image MakeCoinsPicture(const Sources& src)
 {
     Image sheet(128, 128);
     sheet.Blit(Coin(src, "bronze", false), 0, 0);
@@ -321,32 +321,11 @@ static Image CheckSign(const Sources& src, bool touched)
     return art;
 }
 
-static Image MakeSigns(const Sources& src)
+Image MakeSignsPicture(const Sources& src)
 {
     Image sheet(128, 128);
     sheet.Blit(ExitSign(src), 0, 0);
     sheet.Blit(CheckSign(src, false), 0, 64);
     sheet.Blit(CheckSign(src, true), 64, 64);
     return sheet.Upscaled(4);
-}
-
-Image MakeEnemy1Picture(const Sources& src)
-{
-    return MakeEnemy1(src);
-}
-Image MakeEnemy2Picture(const Sources& src)
-{
-    return MakeEnemy2(src);
-}
-Image MakeEnemy3Picture(const Sources& src)
-{
-    return MakeEnemy3(src);
-}
-Image MakeCoinsPicture(const Sources& src)
-{
-    return MakeCoins(src);
-}
-Image MakeSignsPicture(const Sources& src)
-{
-    return MakeSigns(src);
 }

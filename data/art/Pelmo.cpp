@@ -130,7 +130,7 @@ static PelmoPose WalkPose(int k)
     return p;
 }
 
-static Image MakePlayer(const Sources& src)
+Image MakePlayerPicture(const Sources& src)
 {
     Sheet sheet(4, 2, 32, 64);
     for (int k = 0; k < 8; ++k) {
@@ -153,7 +153,7 @@ static Image MakePlayer(const Sources& src)
 }
 
 // The three ducking poses in the top row, from the first step of the duck to the lowest crouch.
-static Image MakePlayerDuck(const Sources& src)
+Image MakePlayerDuckPicture(const Sources& src)
 {
     Sheet sheet(4, 2, 32, 64);
     const float depth[3] = {0.35f, 0.7f, 1.0f};
@@ -172,23 +172,10 @@ static Image MakePlayerDuck(const Sources& src)
 }
 
 // The HUD draws the icon 48 units square but 24 apart, so the head fills the middle half.
-static Image MakeLife(const Sources& src)
+Image MakeLifePicture(const Sources& src)
 {
     Image art(32, 32);
     DrawPelmoHead(art, src, 15.0f, 17.0f, false);
     art.Outline(src.Colour("outline"), 1, true);
     return art.Upscaled(4);
-}
-
-Image MakePlayerPicture(const Sources& src)
-{
-    return MakePlayer(src);
-}
-Image MakePlayerDuckPicture(const Sources& src)
-{
-    return MakePlayerDuck(src);
-}
-Image MakeLifePicture(const Sources& src)
-{
-    return MakeLife(src);
 }
