@@ -5,6 +5,7 @@
 #include <cstring>
 #include <GL/gl.h>
 #include "SDL_image.h"
+#include "frame/PackManager.h"
 #include "frame/rwops.h"
 
 #ifndef GL_ABGR_EXT
@@ -378,4 +379,18 @@ unsigned int loadTextureFromMemory(const void* data, int size, int width, int he
     if (!stream)
         return 0;
     return loadTextureScaled(decodeImage(stream), width, height);
+}
+
+unsigned int loadTextureFromPack(const char* name, int side)
+{
+    PackManager* pack = PackManager::Instance();
+    FILE* fp = pack->GetFPByName(name, true);
+    return loadTextureFromFP(fp, pack->GetSizeByName(name), side, side);
+}
+
+void releaseTexture(unsigned int& texture)
+{
+    if (texture != 0)
+        glDeleteTextures(1, &texture);
+    texture = 0;
 }

@@ -17,6 +17,12 @@ unsigned int loadTexture(SDL_Surface* surface);
 SDL_Surface* decodeImage(SDL_RWops* stream);
 SDL_Surface* scaleSurface(SDL_Surface* surface, int width, int height);
 
+// The named member of the open pack as a texture of side x side texels, or at its own size when side is below
+// 1. An absent member gives no FILE, and so 0, like a member that does not decode.
+unsigned int loadTextureFromPack(const char* name, int side);
+// Deletes the texture of a non-zero handle and sets the handle to 0, so a release may run twice.
+void releaseTexture(unsigned int& texture);
+
 bool getFormat(const SDL_PixelFormat* format, unsigned& glFormat, unsigned& glType, unsigned& internalFormat);
 bool hasVersion(int major, int minor);
 bool hasExtension(const char* name);

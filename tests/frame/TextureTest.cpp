@@ -249,6 +249,41 @@ TEST_F(TextureLoading, FromMemoryAndFromAPackMember)
     pack->ClosePackFile();
 }
 
+TEST_F(TextureLoading, PackMemberByNameAndItsRelease)
+{
+    std::vector<Rgba> quarters(16);
+    for (int i = 0; i < 16; ++i)
+        quarters[i] = i / 8 == 0 ? (i % 4 < 2 ? kRed : kGreen) : (i % 4 < 2 ? kBlue : kWhite);
+    WritePack("pics.pak", {{"quarters.tga", MakeTga(4, 4, quarters, 32, true, false)}});
+    PackManager* pack = PackManager::Instance();
+    ASSERT_TRUE(pack->OpenPackFile("pics.pak"));
+    const unsigned own = loadTextureFromPack("quarters.tga", 0);
+    const unsigned half = loadTextureFromPack("quarters.tga", 2);
+    GLuint before = 0;
+    glGenTextures(1, &before);
+    const unsigned absent = loadTextureFromPack("absent.tga", 2);
+    GLuint after = 0;
+    glGenTextures(1, &after);
+    pack->ClosePackFile();
+    EXPECT_EQ(loadTextureFromPack("quarters.tga", 0), 0u) << "no pack open";
+    EXPECT_EQ(absent, 0u);
+    EXPECT_EQ(after, before + 1) << "an absent member must not take a texture name";
+    EXPECT_EQ(ReadBack(own).pixels, quarters);
+    const Texels scaled = ReadBack(half);
+    EXPECT_EQ(scaled.w, 2);
+    EXPECT_EQ(scaled.h, 2);
+    EXPECT_EQ(scaled.pixels, (std::vector<Rgba>{kRed, kGreen, kBlue, kWhite}));
+
+    unsigned handle = own;
+    ASSERT_TRUE(glIsTexture(own));
+    releaseTexture(handle);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(glIsTexture(own));
+    EXPECT_TRUE(glIsTexture(half)) << "only its own texture goes";
+    releaseTexture(handle);
+    EXPECT_EQ(handle, 0u);
+}
+
 TEST_F(TextureLoading, ExtensionSearchTakesWholeWordsOnly)
 {
     const std::string all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
