@@ -2,7 +2,6 @@
 #include "enemies/EnemyManager.h"
 
 #include <cmath>
-#include <GL/gl.h>
 #include "enemies/Coin.h"
 #include "enemies/Enemy_Bill.h"
 #include "enemies/Enemy_Blob.h"
@@ -254,12 +253,8 @@ void EnemyManager::LoadTextures()
 {
     PackManager* pack = PackManager::Instance();
     pack->OpenPackFile("Data/Data4.pak");
-    for (const SheetRow& sheet : sheetRows) {
-        FILE* file = pack->GetFPByName(sheet.member, true);
-        const int size = pack->GetSizeByName(sheet.member);
-        const int side = bLowRes ? sheet.lowResSize : 0;
-        texActors[sheet.slot] = file ? loadTextureFromFP(file, size, side, side) : 0;
-    }
+    for (const SheetRow& sheet : sheetRows)
+        texActors[sheet.slot] = loadTextureFromPack(sheet.member, bLowRes ? sheet.lowResSize : 0);
     pack->ClosePackFile();
     if (texActors[0] != 0)
         LOG("DEBUG: Enemy Manager has loaded the Enemies' texture\n");
@@ -275,13 +270,8 @@ void EnemyManager::LoadTextures()
 // Deleted before any load or twice in a row does no harm.
 void EnemyManager::ReleaseTextures()
 {
-    for (unsigned int& texture : texActors) {
-        if (texture != 0) {
-            const GLuint name = texture;
-            glDeleteTextures(1, &name);
-            texture = 0;
-        }
-    }
+    for (unsigned int& texture : texActors)
+        releaseTexture(texture);
     LOG("DEBUG: Enemy Manager has released the Enemies' texture\n");
 }
 

@@ -151,20 +151,6 @@ Mix_Chunk* LoadChunk(const char* name)
     return chunk;
 }
 
-unsigned int LoadPicture(const char* name, int size)
-{
-    PackManager* pack = PackManager::Instance();
-    FILE* fp = pack->GetFPByName(name, true);
-    return loadTextureFromFP(fp, pack->GetSizeByName(name), size, size);
-}
-
-void DeleteTexture(unsigned int& texture)
-{
-    if (texture != 0)
-        glDeleteTextures(1, &texture);
-    texture = 0;
-}
-
 void PushQuit()
 {
     SDL_Event quit = {};
@@ -253,7 +239,7 @@ int CMySDLApplication::RestoreDeviceObjects(bool lowRes)
     PackManager* pack = PackManager::Instance();
     pack->OpenPackFile(PICTURE_PACK);
     for (const PictureMember& picture : PICTURES)
-        *picture.texture = LoadPicture(picture.name, bLowRes ? picture.lowResSize : 0);
+        *picture.texture = loadTextureFromPack(picture.name, bLowRes ? picture.lowResSize : 0);
     pack->ClosePackFile();
 
     Menua::Instance()->LoadTextures();
@@ -271,10 +257,10 @@ int CMySDLApplication::RestoreDeviceObjects(bool lowRes)
 int CMySDLApplication::InvalidateDeviceObjects()
 {
     ReleaseBG();
-    DeleteTexture(texText);
-    DeleteTexture(life);
-    DeleteTexture(texCheck);
-    DeleteTexture(texVictory);
+    releaseTexture(texText);
+    releaseTexture(life);
+    releaseTexture(texCheck);
+    releaseTexture(texVictory);
     Menua::Instance()->ReleaseTextures();
     Player::Instance()->ReleaseTextures();
     WorldMap::Instance()->Release3DStuff();
@@ -327,13 +313,13 @@ void CMySDLApplication::LoadBG(bool night)
 {
     PackManager* pack = PackManager::Instance();
     pack->OpenPackFile(PICTURE_PACK);
-    bg = LoadPicture(night ? "background2.tga" : "background1.tga", bLowRes ? LOW_RES_BACKGROUND : 0);
+    bg = loadTextureFromPack(night ? "background2.tga" : "background1.tga", bLowRes ? LOW_RES_BACKGROUND : 0);
     pack->ClosePackFile();
 }
 
 void CMySDLApplication::ReleaseBG()
 {
-    DeleteTexture(bg);
+    releaseTexture(bg);
 }
 
 int CMySDLApplication::FrameMove()

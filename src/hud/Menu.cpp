@@ -176,22 +176,16 @@ void Menua::LoadTextures()
 {
     PackManager* pack = PackManager::Instance();
     pack->OpenPackFile("Data/Data1.pak");
-    for (int i = 0; i < 7; ++i) {
-        const char* name = kPictureNames[i];
-        texMenu[i] = loadTextureFromFP(pack->GetFPByName(name, true), pack->GetSizeByName(name), 0, 0);
-    }
+    for (int i = 0; i < 7; ++i)
+        texMenu[i] = loadTextureFromPack(kPictureNames[i], 0);
     LOG("DEBUG: Menu's Textures Loaded\n");
     pack->ClosePackFile();
 }
 
 void Menua::ReleaseTextures()
 {
-    for (unsigned int& tex : texMenu) {
-        if (tex != 0) {
-            glDeleteTextures(1, &tex);
-            tex = 0;
-        }
-    }
+    for (unsigned int& tex : texMenu)
+        releaseTexture(tex);
     LOG("DEBUG: Menua's Textures Released\n");
 }
 

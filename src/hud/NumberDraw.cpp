@@ -190,23 +190,16 @@ void NumberDraw::LoadTextures()
     PackManager* pack = PackManager::Instance();
     const int size = bLowRes ? 128 : 0;
     pack->OpenPackFile("Data/Data2.pak");
-    for (int i = 0; i < 3; ++i) {
-        const char* name = kAtlasNames[i];
-        texNumbers[i] =
-            loadTextureFromFP(pack->GetFPByName(name, true), pack->GetSizeByName(name), size, size);
-    }
+    for (int i = 0; i < 3; ++i)
+        texNumbers[i] = loadTextureFromPack(kAtlasNames[i], size);
     pack->ClosePackFile();
     LOG("DEBUG: NumberDraw's Textures Loaded\n");
 }
 
 void NumberDraw::ReleaseTextures()
 {
-    for (unsigned int& tex : texNumbers) {
-        if (tex != 0) {
-            glDeleteTextures(1, &tex);
-            tex = 0;
-        }
-    }
+    for (unsigned int& tex : texNumbers)
+        releaseTexture(tex);
     LOG("DEBUG: NumberDraw's Textures Released\n");
 }
 

@@ -1,8 +1,6 @@
 // The player character: one step of control and physics, its sprite and its two sprite sheets.
 #include "world/Player.h"
 
-#include <initializer_list>
-#include <GL/gl.h>
 #include "frame/Log.h"
 #include "frame/PackManager.h"
 #include "frame/sdlgl.h"
@@ -273,8 +271,8 @@ void Player::LoadTextures()
     const int size = bLowRes ? 256 : 0;
     PackManager* pack = PackManager::Instance();
     pack->OpenPackFile("Data/Data6.pak");
-    texSprite = LoadSheet("player.tga", size);
-    texSprite2 = LoadSheet("player2.tga", size);
+    texSprite = loadTextureFromPack("player.tga", size);
+    texSprite2 = loadTextureFromPack("player2.tga", size);
     pack->ClosePackFile();
     if (texSprite && texSprite2)
         LOG("DEBUG: Player's Textures Loaded\n");
@@ -282,22 +280,8 @@ void Player::LoadTextures()
         LOG("DEBUG: ERROR! Player's Textures Not Loaded\n");
 }
 
-uint32_t Player::LoadSheet(const char* name, int size)
-{
-    PackManager* pack = PackManager::Instance();
-    // The FILE is fetched before the size: both come from the open pack.
-    FILE* fp = pack->GetFPByName(name, true);
-    const int bytes = pack->GetSizeByName(name);
-    return fp ? loadTextureFromFP(fp, bytes, size, size) : 0;
-}
-
 void Player::ReleaseTextures()
 {
-    for (uint32_t* handle : {&texSprite, &texSprite2}) {
-        if (*handle == 0)
-            continue;
-        const GLuint name = *handle;
-        glDeleteTextures(1, &name);
-        *handle = 0;
-    }
+    releaseTexture(texSprite);
+    releaseTexture(texSprite2);
 }

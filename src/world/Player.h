@@ -68,7 +68,6 @@ class Player : public Actor {
     void SetVerticalState(int r);
 
     uint32_t FlashColour(); // advances the flash pulse
-    uint32_t LoadSheet(const char* name, int size);
 };
 
 // Direction of the last step in which the run boost grew; one for the whole program.

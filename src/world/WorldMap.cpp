@@ -275,9 +275,7 @@ void WorldMap::Setup3DStuff(bool night)
     pack->OpenPackFile("Data/Data3.pak");
     for (int layer = 0; layer < 3; ++layer) {
         const char* name = (layer == 0 && night) ? kNightBackground : kAtlasNames[layer];
-        FILE* fp = pack->GetFPByName(name, true);
-        const int size = pack->GetSizeByName(name);
-        texLayer[layer] = fp ? loadTextureFromFP(fp, size, texSize, texSize) : 0;
+        texLayer[layer] = loadTextureFromPack(name, texSize);
     }
     pack->ClosePackFile();
     if (texLayer[0])
@@ -313,11 +311,7 @@ void WorldMap::Setup3DStuff(bool night)
 void WorldMap::Release3DStuff()
 {
     for (int layer = 0; layer < 3; ++layer) {
-        if (texLayer[layer]) {
-            const GLuint name = texLayer[layer];
-            glDeleteTextures(1, &name);
-            texLayer[layer] = 0;
-        }
+        releaseTexture(texLayer[layer]);
         delete[] pVertexBuffer[layer];
         pVertexBuffer[layer] = nullptr;
     }
