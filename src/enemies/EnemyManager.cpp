@@ -168,7 +168,6 @@ void RemoveFallen(std::list<Actor*>& actors)
 
 EnemyManager::EnemyManager() = default;
 
-// Exit only: the list goes, the actors still listed are left to the process's end.
 // The actors still listed at exit are freed too, so that a leak check of the game sees only real leaks.
 EnemyManager::~EnemyManager()
 {
