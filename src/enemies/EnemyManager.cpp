@@ -360,7 +360,7 @@ int Stomp(Actor& actor, Actor& player)
     player.MoveY(8.0f);
     player.iScore += points;
     NumberDraw::Instance()->AddFadeNumber(points, false);
-    return 5;
+    return CONTACT_STOMP;
 }
 
 // Body before feet: a player falling into an enemy's middle is hurt, not bouncing.
@@ -431,7 +431,7 @@ int ContactPickup(Actor& actor, Actor& player)
     for (const auto& probe : probes) {
         if (box.Contains(probe[0], probe[1])) {
             Collect(actor, player);
-            return 0;
+            return CONTACT_NONE;
         }
     }
     return iNoContact;
@@ -446,7 +446,7 @@ int ContactHazard(EnemyManager& manager, Actor& actor, Actor& player)
             continue;
         // A hanging or parked Cocoa is harmless, yet its touch still ends the scan.
         if (actor.iType == KIND_COCOA && actor.iState == 0)
-            return 0;
+            return CONTACT_NONE;
         return manager.HitEnemy(actor.iType, &player);
     }
     return iNoContact;
@@ -476,18 +476,18 @@ int EnemyManager::CheckCollision(Actor* player)
         if (result != iNoContact)
             return result;
     }
-    return 0;
+    return CONTACT_NONE;
 }
 
 int EnemyManager::HitEnemy(int kind, Actor* player)
 {
     // Flashing protects from everything but the spike.
     if (player->bFlashing && kind != KIND_SPIKEY)
-        return 0;
+        return CONTACT_NONE;
     const HostileRow* row = RowOfHostile(kind);
     if (!row)
-        return 0;
+        return CONTACT_NONE;
     NumberDraw::Instance()->AddFadeNumber(row->damage, true);
     player->iHealth += row->damage;
-    return 10;
+    return CONTACT_HURT;
 }

@@ -18,6 +18,10 @@ struct EnemyEmitter {
 // Emitter code of the level to the object code it releases.
 extern const int iRealType[9];
 
+// What CheckCollision and HitEnemy answer. CONTACT_NONE also covers a harmless touch: a pickup, a sign, a
+// resting Cocoa, or a hostile one while the player flashes. On CONTACT_HURT the damage is already taken.
+enum ContactResult { CONTACT_NONE = 0, CONTACT_STOMP = 5, CONTACT_HURT = 10 };
+
 class EnemyManager {
   public:
     static EnemyManager I;
@@ -37,8 +41,8 @@ class EnemyManager {
     void CleanUp();
     void LoadTextures();
     void ReleaseTextures();
-    int CheckCollision(Actor* player);
-    int HitEnemy(int kind, Actor* player);
+    int CheckCollision(Actor* player);     // a ContactResult
+    int HitEnemy(int kind, Actor* player); // CONTACT_HURT or CONTACT_NONE
 
     std::list<Actor*> actors;       // owned, in creation order
     unsigned int texActors[8] = {}; // owned

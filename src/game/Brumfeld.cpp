@@ -348,7 +348,7 @@ int CMySDLApplication::FrameMove()
     } else if (iGameState == STATE_MENU) {
         if (m_UserInput.bEscape)
             menu->Escape();
-        if (menu->GetState() == 5)
+        if (menu->GetState() == MENU_QUIT)
             PushQuit();
     }
 
@@ -419,9 +419,9 @@ void CMySDLApplication::StepPlay()
     enemies->AnimateEnemies();
 
     const int contact = enemies->CheckCollision(player);
-    if (contact == 10 && player->iFlashTimer == 0)
+    if (contact == CONTACT_HURT && player->iFlashTimer == 0)
         player->Flash();
-    else if (contact == 5)
+    else if (contact == CONTACT_STOMP)
         player->ForceJump();
 
     if (player->fY < -64.0f || player->iHealth < 1) {
@@ -463,12 +463,12 @@ void CMySDLApplication::StepMenu()
     // Level entries 0 to 3 start at the first level of each set.
     static const int ENTRY_LEVEL[4] = {0, 5, 10, 15};
     for (int entry = 0; entry < 4; ++entry) {
-        if (menu->GetState() == entry + 1) {
+        if (menu->GetState() == MENU_START_ENTRY + entry) {
             iLevel = ENTRY_LEVEL[entry];
             StartFadeOut(NEXT_START_GAME, 255);
         }
     }
-    if (menu->GetState() == 5)
+    if (menu->GetState() == MENU_QUIT)
         PushQuit();
     menu->Update();
 }

@@ -19,9 +19,10 @@ const int kItems = 4;
 const int kLevelEntries = 4;
 const int kItemQuit = 3;
 const int kPageLevels = 1;
-const int kResultQuit = 5;
 const int kSlideStep = 4;
 const int kSlideFull = 24;
+static_assert(MENU_START_ENTRY + kLevelEntries == MENU_QUIT,
+              "a start result for each level entry, then quit");
 
 // The pictures, in the order of texMenu; always loaded at their own size.
 const char* const kPictureNames[] = {
@@ -71,7 +72,7 @@ void MoveItem(Menua& m, int delta)
 {
     m.iItem += delta;
     m.iPage = 0;
-    m.iState = 0;
+    m.iState = MENU_NOTHING;
     PlaySound(sndBack);
 }
 
@@ -102,10 +103,10 @@ void CommandDown(Menua& m)
 void CommandEnter(Menua& m)
 {
     if (m.iPage == kPageLevels) {
-        m.iState = m.iLevelEntry + 1;
+        m.iState = MENU_START_ENTRY + m.iLevelEntry;
         PlaySound(sndSelect);
     } else if (m.iItem == kItemQuit) {
-        m.iState = kResultQuit;
+        m.iState = MENU_QUIT;
     } else {
         m.iLevelEntry = 0;
         for (int& slide : m.iLevelSlide)
@@ -121,7 +122,7 @@ void CommandEscape(Menua& m)
         m.iPage = 0;
         PlaySound(sndBack);
     } else {
-        m.iState = kResultQuit;
+        m.iState = MENU_QUIT;
     }
 }
 
@@ -198,7 +199,7 @@ void Menua::Reset()
     // still held from play wait for a step without any key.
     iCommand = 1;
     iPage = 0;
-    iState = 0;
+    iState = MENU_NOTHING;
     for (int i = 0; i < 4; ++i) {
         iItemSlide[i] = 0;
         iLevelSlide[i] = 0;

@@ -1,6 +1,9 @@
 // The main menu: four items, the level-select page, two picture pages and quitting.
 #pragma once
 
+// What GetState answers: nothing chosen yet, a start at level entry e (MENU_START_ENTRY + e), or quit.
+enum MenuResult { MENU_NOTHING = 0, MENU_START_ENTRY = 1, MENU_QUIT = 5 };
+
 // One rectangle of the menu picture, in 2D screen units.
 struct MenuRect {
     int texture = 0; // index into Menua::texMenu
@@ -33,7 +36,7 @@ class Menua {
     void Enter();
     void Escape();
     void Update();
-    int GetState();
+    int GetState(); // a MenuResult
     void SetCheckpointLevels(int levels);
     void Render();
     static void RenderQuad(float x, float y, float w, float h, float uLeft, float vTop, float uRight,
@@ -51,6 +54,6 @@ class Menua {
     int iItemSlide[4] = {0, 0, 0, 0};
     int iLevelSlide[4] = {0, 0, 0, 0};
     int iPage = 0;             // 0 none, 1 level select, 2 and 3 picture pages
-    int iState = 0;            // 0 nothing, 1-4 start at level entry 0-3, 5 quit
+    int iState = MENU_NOTHING; // the MenuResult
     int iCheckpointLevels = 0; // highest selectable level entry, 0 to 3
 };
