@@ -151,8 +151,11 @@ Mix_Chunk* LoadChunk(const char* name)
     return chunk;
 }
 
-void PushQuit()
+// A quit chosen in the menu reaches the frame's loop as an SDL quit event.
+void PushQuitIfChosen()
 {
+    if (Menua::Instance()->GetState() != MENU_QUIT)
+        return;
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -348,8 +351,7 @@ int CMySDLApplication::FrameMove()
     } else if (iGameState == STATE_MENU) {
         if (m_UserInput.bEscape)
             menu->Escape();
-        if (menu->GetState() == MENU_QUIT)
-            PushQuit();
+        PushQuitIfChosen();
     }
 
     if (bPause)
@@ -468,8 +470,7 @@ void CMySDLApplication::StepMenu()
             StartFadeOut(NEXT_START_GAME, 255);
         }
     }
-    if (menu->GetState() == MENU_QUIT)
-        PushQuit();
+    PushQuitIfChosen();
     menu->Update();
 }
 
