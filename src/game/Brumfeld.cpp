@@ -122,6 +122,7 @@ const PictureMember PICTURES[] = {
 };
 
 const int LOW_RES_BACKGROUND = 256;
+const int LAST_LEVEL = LEVEL_COUNT - 1; // its exit shows the victory screen
 
 struct ResultLayout {
     unsigned int* texture;
@@ -389,7 +390,23 @@ void CMySDLApplication::StepPlay()
 
     if (iShowCheck > 0)
         --iShowCheck;
+    ApplyInput();
+    player->Update();
+    FollowCamera();
+    player->Animation();
+    enemies->UpdateEnemies(static_cast<float>(TruncToInt(player->fX) & ~0xFF));
+    enemies->AnimateEnemies();
+    AnswerContact(enemies->CheckCollision(player));
+    CheckDeath();
+    CheckLevelEnd();
+    if (player->iScore > iHiScore)
+        iHiScore = player->iScore;
+}
 
+// Right wins over left and up over down.
+void CMySDLApplication::ApplyInput()
+{
+    Player* player = Player::Instance();
     if (m_UserInput.bRight) {
         player->PlayerAction(ACTION_RIGHT);
         player->SetFacingRight(true);
@@ -403,11 +420,12 @@ void CMySDLApplication::StepPlay()
         player->PlayerAction(ACTION_DUCK);
     if (m_UserInput.bShift)
         player->PlayerAction(ACTION_RUN);
+}
 
-    player->Update();
-
-    // The camera keeps the player between 480 and 600 on screen, and stands still near the level's ends.
-    const float x = player->fX;
+// The camera keeps the player between 480 and 600 on screen, and stands still near the level's ends.
+void CMySDLApplication::FollowCamera()
+{
+    const float x = Player::Instance()->fX;
     const long long rightEnd = 32LL * WorldMap::Instance()->iWidth - 500;
     if (x > 100.0f && x < static_cast<float>(rightEnd)) {
         if (tempX > 600.0f - x)
@@ -415,41 +433,46 @@ void CMySDLApplication::StepPlay()
         if (tempX < 480.0f - x)
             tempX = 480.0f - x;
     }
+}
 
-    player->Animation();
-    enemies->UpdateEnemies(static_cast<float>(TruncToInt(player->fX) & ~0xFF));
-    enemies->AnimateEnemies();
-
-    const int contact = enemies->CheckCollision(player);
+void CMySDLApplication::AnswerContact(int contact)
+{
+    Player* player = Player::Instance();
     if (contact == CONTACT_HURT && player->iFlashTimer == 0)
         player->Flash();
     else if (contact == CONTACT_STOMP)
         player->ForceJump();
+}
 
-    if (player->fY < -64.0f || player->iHealth < 1) {
-        --player->iLives;
-        NumberDraw::Instance()->AddFadeNumber(-100, true);
-        StartFadeOut(NEXT_RESPAWN, 255);
-        if (player->iLives < 0) {
-            StopMusic();
-            SaveStoredData();
-            Menua::Instance()->Reset();
-            StartFadeOut(NEXT_GAME_OVER, 255);
-        } else {
-            ReloadEnemies(iLevel);
-        }
-    }
-
-    if (bChangeLevel) {
+// The actors are back in their places during the fade; the respawn itself waits for its end.
+void CMySDLApplication::CheckDeath()
+{
+    Player* player = Player::Instance();
+    if (!(player->fY < -64.0f || player->iHealth < 1))
+        return;
+    --player->iLives;
+    NumberDraw::Instance()->AddFadeNumber(-100, true);
+    StartFadeOut(NEXT_RESPAWN, 255);
+    if (player->iLives < 0) {
         StopMusic();
-        bChangeLevel = false;
-        StartFadeOut(iLevel == 15 ? NEXT_VICTORY : NEXT_LEVEL_COMPLETED, 255);
-        if (iLevel == 15)
-            iExtraTimer = VICTORY_HOLD_STEPS;
+        SaveStoredData();
+        Menua::Instance()->Reset();
+        StartFadeOut(NEXT_GAME_OVER, 255);
+    } else {
+        ReloadEnemies(iLevel);
     }
+}
 
-    if (player->iScore > iHiScore)
-        iHiScore = player->iScore;
+// After the death test: in a step of both, the level end's fade replaces the death's.
+void CMySDLApplication::CheckLevelEnd()
+{
+    if (!bChangeLevel)
+        return;
+    StopMusic();
+    bChangeLevel = false;
+    StartFadeOut(iLevel == LAST_LEVEL ? NEXT_VICTORY : NEXT_LEVEL_COMPLETED, 255);
+    if (iLevel == LAST_LEVEL)
+        iExtraTimer = VICTORY_HOLD_STEPS;
 }
 
 void CMySDLApplication::StepMenu()

@@ -50,6 +50,11 @@ class CMySDLApplication : public CSDLApplication {
 
   private:
     void StepPlay();
+    void ApplyInput();
+    void FollowCamera();
+    void AnswerContact(int contact);
+    void CheckDeath();
+    void CheckLevelEnd();
     void StepMenu();
     void StepResultScreen();
     void StepStartUp();
