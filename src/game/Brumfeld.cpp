@@ -124,6 +124,12 @@ const PictureMember PICTURES[] = {
 const int LOW_RES_BACKGROUND = 256;
 const int LAST_LEVEL = LEVEL_COUNT - 1; // its exit shows the victory screen
 
+// The first level of each level set: the menu's start entries, the levels that unlock a set, and those that
+// show the checkpoint banner (all but set 0's).
+const int SET_FIRST_LEVEL[] = {0, 5, 10, 15};
+const int SET_COUNT = static_cast<int>(sizeof(SET_FIRST_LEVEL) / sizeof(SET_FIRST_LEVEL[0]));
+static_assert(SET_COUNT == 4, "one level set per level entry of the menu");
+
 struct ResultLayout {
     unsigned int* texture;
     float y, w, h;
@@ -189,6 +195,23 @@ bool IsNight(int level)
 int MusicOf(int level)
 {
     return level >= 0 && level < LEVEL_COUNT ? iLevelMusic[level] : -1;
+}
+
+// A set unlocks when its first level is reached while the set below it is the highest unlocked; the sets
+// are tried from the lowest up, so one call may unlock several.
+void UnlockLevelSets(int level)
+{
+    for (int set = 1; set < SET_COUNT; ++set)
+        if (level >= SET_FIRST_LEVEL[set] && iCheckPoint == set - 1)
+            iCheckPoint = set;
+}
+
+bool IsCheckpointLevel(int level)
+{
+    for (int set = 1; set < SET_COUNT; ++set)
+        if (level == SET_FIRST_LEVEL[set])
+            return true;
+    return false;
 }
 
 } // namespace
@@ -485,11 +508,10 @@ void CMySDLApplication::StepMenu()
     if (m_UserInput.bEnter)
         menu->Enter();
 
-    // Level entries 0 to 3 start at the first level of each set.
-    static const int ENTRY_LEVEL[4] = {0, 5, 10, 15};
-    for (int entry = 0; entry < 4; ++entry) {
+    // Level entry e starts at the first level of set e.
+    for (int entry = 0; entry < SET_COUNT; ++entry) {
         if (menu->GetState() == MENU_START_ENTRY + entry) {
-            iLevel = ENTRY_LEVEL[entry];
+            iLevel = SET_FIRST_LEVEL[entry];
             StartFadeOut(NEXT_START_GAME, 255);
         }
     }
@@ -618,13 +640,8 @@ void CMySDLApplication::ChangeLevel()
     ++iLevel;
     ++player->iLives;
     iGameState = STATE_PLAY;
-    if (iLevel > 4 && iCheckPoint == 0)
-        iCheckPoint = 1;
-    if (iLevel > 9 && iCheckPoint == 1)
-        iCheckPoint = 2;
-    if (iLevel > 14 && iCheckPoint == 2)
-        iCheckPoint = 3;
-    if (iLevel == 5 || iLevel == 10 || iLevel == 15)
+    UnlockLevelSets(iLevel);
+    if (IsCheckpointLevel(iLevel))
         iShowCheck = BANNER_STEPS;
     ChangeMusic(MusicOf(iLevel));
     StartMusic();
