@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Analysis.h"
 #include "AudioFile.h"
 #include "AudioSource.h"
 #include "Synth.h"
@@ -14,7 +15,8 @@ namespace {
 const char kUsage[] =
     "usage: pelmo_audio build SOURCE OUTDIR         render every member of SOURCE into OUTDIR\n"
     "       pelmo_audio wav SOURCE OUT.wav MEMBER... render members one after another, to listen\n"
-    "       pelmo_audio list SOURCE                 members with length, peak and loudness\n";
+    "       pelmo_audio list SOURCE                 members with length, peak and loudness\n"
+    "       pelmo_audio sections SOURCE MEMBER      each pattern of a piece: level, brightness, roots\n";
 
 // Every member of a source, rendered, in source order: effects first, then the song's pieces.
 struct Rendered {
@@ -89,6 +91,63 @@ int List(const AudioSource& src)
     return 0;
 }
 
+void PrintMeasure(const char* what, double from, double to, const Measure& m)
+{
+    std::printf("%-10s %7.3f - %7.3f s  rms %6.1f dB  peak %6.1f dB  brightness %5.0f Hz", what, from, to,
+                m.rmsDb, m.peakDb, m.brightnessHz);
+}
+
+// An effect as a whole and its last tenth of a second, which shows whether it dies away or is cut off.
+int EffectSections(const AudioSource& src, const Effect& e)
+{
+    const StereoBuffer b = RenderEffect(src, e);
+    const size_t tenth = kSampleRate / 10, n = b.Frames();
+    const double seconds = static_cast<double>(n) / kSampleRate;
+    PrintMeasure("whole", 0, seconds, MeasureSpan(b, 0, n));
+    std::printf("\n");
+    PrintMeasure("last 0.1 s", seconds - 0.1, seconds, MeasureSpan(b, n > tenth ? n - tenth : 0, n));
+    std::printf("\n");
+    return 0;
+}
+
+// One line per pattern of a piece, then for a loop the tenth of a second either side of its seam.
+int PieceSections(const AudioSource& src, size_t index)
+{
+    const Piece& piece = src.song.pieces[index];
+    const StereoBuffer b = RenderPieces(src)[index];
+    const double step = src.song.StepSeconds();
+    double at = 0;
+    for (const std::string& name : piece.patterns) {
+        const Pattern& p = *src.song.FindPattern(name);
+        const double end = at + p.bars * src.song.StepsPerBar() * step;
+        PrintMeasure(
+            name.c_str(), at, end,
+            MeasureSpan(b, static_cast<size_t>(at * kSampleRate), static_cast<size_t>(end * kSampleRate)));
+        std::printf("  roots %s  voices %s\n", BarRoots(src.song, p).c_str(), VoicesOf(src.song, p).c_str());
+        at = end;
+    }
+    if (piece.loop) {
+        const size_t tenth = kSampleRate / 10, n = b.Frames();
+        PrintMeasure("seam end", at - 0.1, at, MeasureSpan(b, n - tenth, n));
+        std::printf("\n");
+        PrintMeasure("seam start", 0, 0.1, MeasureSpan(b, 0, tenth));
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int Sections(const AudioSource& src, const std::string& member)
+{
+    for (const Effect& e : src.effects)
+        if (e.member == member)
+            return EffectSections(src, e);
+    for (size_t i = 0; i < src.song.pieces.size(); ++i)
+        if (src.song.pieces[i].member == member)
+            return PieceSections(src, i);
+    std::fprintf(stderr, "pelmo_audio: no member %s\n", member.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +169,8 @@ int main(int argc, char** argv)
         return Listen(src, argv[3], std::vector<std::string>(argv + 4, argv + argc));
     if (mode == "list" && argc == 3)
         return List(src);
+    if (mode == "sections" && argc == 4)
+        return Sections(src, argv[3]);
     std::fputs(kUsage, stderr);
     return 2;
 }
