@@ -1,12 +1,16 @@
 // The default sound data: every effect and piece of music decodes through the game's own path (pack,
-// file-window stream, Mix_LoadWAV_RW) with sensible length and level; loops close seamlessly; each
-// intro ends in its loop's key and on a bar line of its tempo.
+// file-window stream, Mix_LoadWAV_RW) with sensible length and level; each jingle has died away before
+// its screen closes; loops close seamlessly; each intro ends in its loop's key and on a bar line of its
+// tempo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -127,14 +131,15 @@ struct EffectCase {
     Pitch pitch;
 };
 
+// The jingles are held to their screens by the test after this one.
 const EffectCase kEffects[] = {
     {"sndJump.wav", 0.08, 0.4, Pitch::Rising},       {"sndEnemy.wav", 0.05, 0.4, Pitch::Falling},
     {"sndCannon.wav", 0.2, 1.0, Pitch::Any},         {"sndWater.wav", 0.15, 0.8, Pitch::Any},
     {"sndHit.wav", 0.1, 0.6, Pitch::Falling},        {"sndCoin.wav", 0.1, 0.6, Pitch::Rising},
     {"sndCheck.wav", 0.3, 1.5, Pitch::Any},          {"sndLC.wav", 0.5, 2.5, Pitch::Any},
     {"sndSelect.wav", 0.03, 0.25, Pitch::Any},       {"sndBack.wav", 0.02, 0.2, Pitch::Any},
-    {"sndLevelCompleted.wav", 1.5, 6.0, Pitch::Any}, {"sndGameOver.wav", 1.5, 7.0, Pitch::Any},
-    {"sndGameWon.wav", 2.0, 8.0, Pitch::Any},
+    {"sndLevelCompleted.wav", 1.5, 9.0, Pitch::Any}, {"sndGameOver.wav", 1.5, 9.0, Pitch::Any},
+    {"sndGameWon.wav", 2.0, 9.0, Pitch::Any},
 };
 
 TEST_F(AudioData, EveryEffectDecodesShortCleanAndMatched)
@@ -163,6 +168,44 @@ TEST_F(AudioData, EveryEffectDecodesShortCleanAndMatched)
         }
     }
     EXPECT_LE(highest - lowest, 3.0) << "effect peaks are not matched";
+}
+
+// Loudest level of 0.1 s windows, half a window apart.
+double LoudestTenthDb(const Decoded& d)
+{
+    const size_t tenth = static_cast<size_t>(kRate / 10);
+    double loudest = -180;
+    for (size_t at = 0; at + tenth <= d.left.size(); at += tenth / 2)
+        loudest = std::max(loudest, RmsDb(d, at, at + tenth));
+    return loudest;
+}
+
+// A jingle is played in the step its result screen opens. The level-completed and game-over screens last
+// 151 steps and the victory screen 451, that step included; their last step starts a fade-out from 0,
+// whose third step runs the next action and so starts the next level's or the menu's music.
+struct JingleCase {
+    const char* member;
+    int stepsUntilNextMusic;
+};
+
+const JingleCase kJingles[] = {
+    {"sndLevelCompleted.wav", 151 + 2},
+    {"sndGameOver.wav", 151 + 2},
+    {"sndGameWon.wav", 451 + 2},
+};
+
+TEST_F(AudioData, EachJingleDiesAwayBeforeItsScreenCloses)
+{
+    for (const JingleCase& c : kJingles) {
+        SCOPED_TRACE(c.member);
+        Decoded d;
+        ASSERT_TRUE(Load("Data/Sound.pak", c.member, d));
+        const double screen = c.stepsUntilNextMusic * 0.02;
+        EXPECT_LE(d.Seconds(), screen - 0.1) << "still sounding when its screen closes at " << screen << " s";
+        // Its last chord rings out: a jingle cut or faded to fit would end loud.
+        const size_t n = d.left.size(), tenth = static_cast<size_t>(kRate / 10);
+        EXPECT_LT(RmsDb(d, n - tenth, n), LoudestTenthDb(d) - 30.0) << "cut off rather than dying away";
+    }
 }
 
 TEST_F(AudioData, MissingMemberGivesNoChunk)
@@ -313,13 +356,16 @@ struct TuneCase {
     const char* source;
     const char* intro; // nullptr: the menu loop has none
     const char* loop;
+    double minLoopSeconds, maxLoopSeconds;
 };
 
+// A level takes from half a minute to several: its loop is long enough not to be heard over and over,
+// and short enough that the level start decodes it quickly into memory.
 const TuneCase kTunes[] = {
-    {"menu.tune", nullptr, "Menu.ogg"},
-    {"track1.tune", "MusicStart1.ogg", "Music1.ogg"},
-    {"track2.tune", "MusicStart2.ogg", "Music2.ogg"},
-    {"track3.tune", "MusicStart3.ogg", "Music3.ogg"},
+    {"menu.tune", nullptr, "Menu.ogg", 20, 60},
+    {"track1.tune", "MusicStart1.ogg", "Music1.ogg", 50, 70},
+    {"track2.tune", "MusicStart2.ogg", "Music2.ogg", 50, 70},
+    {"track3.tune", "MusicStart3.ogg", "Music3.ogg", 50, 70},
 };
 
 TuneSource ReadTuneCase(const TuneCase& c)
@@ -327,10 +373,10 @@ TuneSource ReadTuneCase(const TuneCase& c)
     return ReadTune(std::string(PELMO_SOURCE_DIR) + "/data/audio/" + c.source);
 }
 
-void ExpectMusicMember(const Decoded& d, bool loop)
+void ExpectMusicMember(const Decoded& d, double minSeconds, double maxSeconds)
 {
-    EXPECT_GE(d.Seconds(), loop ? 20.0 : 1.0);
-    EXPECT_LE(d.Seconds(), loop ? 60.0 : 20.0);
+    EXPECT_GE(d.Seconds(), minSeconds);
+    EXPECT_LE(d.Seconds(), maxSeconds);
     const double peak = PeakDb(d);
     EXPECT_GE(peak, -8.0);
     EXPECT_LE(peak, -0.5);
@@ -351,39 +397,194 @@ TEST_F(AudioData, EveryPieceOfMusicDecodesInRange)
             SCOPED_TRACE(member);
             Decoded d;
             ASSERT_TRUE(Load("Data/Music.pak", member, d));
-            ExpectMusicMember(d, member == c.loop);
+            if (member == c.loop)
+                ExpectMusicMember(d, c.minLoopSeconds, c.maxLoopSeconds);
+            else
+                ExpectMusicMember(d, 1.0, 20.0);
         }
     }
 }
 
-// Level of 20 ms windows, so that a seam is judged against the music's own ups and downs.
-std::vector<double> Envelope(const Decoded& d)
+// A one-pole low-pass; its high-pass is what it takes away.
+struct OnePole {
+    double share, state = 0;
+
+    explicit OnePole(double hz) : share(1 - std::exp(-2 * M_PI * hz / kRate)) {}
+    double Low(double x) { return state += share * (x - state); }
+    double High(double x) { return x - Low(x); }
+};
+
+// Levels in dB below 250 Hz, from 250 Hz to 4 kHz and above, of the two channels' mean; each edge is
+// two poles, steep enough that one band can change while the others hold.
+std::array<double, 3> BandLevels(const Decoded& d, size_t from, size_t to)
+{
+    OnePole low[2] = {OnePole(250), OnePole(250)}, midLow[2] = {OnePole(250), OnePole(250)};
+    OnePole midHigh[2] = {OnePole(4000), OnePole(4000)}, high[2] = {OnePole(4000), OnePole(4000)};
+    std::array<double, 3> power{};
+    for (size_t i = from; i < to; ++i) {
+        const double x = 0.5 * (d.left[i] + d.right[i]);
+        const double bands[3] = {low[1].Low(low[0].Low(x)),
+                                 midLow[1].High(midLow[0].High(midHigh[1].Low(midHigh[0].Low(x)))),
+                                 high[1].High(high[0].High(x))};
+        for (int b = 0; b < 3; ++b)
+            power[b] += bands[b] * bands[b];
+    }
+    for (double& p : power)
+        p = Decibels(std::sqrt(p / std::max<size_t>(to - from, 1)));
+    return power;
+}
+
+// How much the sound changes across a line in time: the 0.1 s before it against the 0.1 s after, in dB.
+struct Change {
+    double level = 0;
+    std::array<double, 3> bands{};
+
+    void TakeLarger(const Change& c)
+    {
+        level = std::max(level, c.level);
+        for (int b = 0; b < 3; ++b)
+            bands[b] = std::max(bands[b], c.bands[b]);
+    }
+};
+
+Change Across(const Decoded& d, size_t beforeFrom, size_t afterFrom)
+{
+    const size_t len = static_cast<size_t>(kRate / 10);
+    Change c;
+    c.level = std::fabs(RmsDb(d, afterFrom, afterFrom + len) - RmsDb(d, beforeFrom, beforeFrom + len));
+    const std::array<double, 3> before = BandLevels(d, beforeFrom, beforeFrom + len),
+                                after = BandLevels(d, afterFrom, afterFrom + len);
+    for (int b = 0; b < 3; ++b)
+        c.bands[b] = std::fabs(after[b] - before[b]);
+    return c;
+}
+
+// The step from the loop's last sample to its first against how far the wave moves per sample within
+// 10 ms either side: a click is a step the music itself does not make.
+double SeamStepRatio(const Decoded& d)
+{
+    const size_t n = d.left.size(), w = static_cast<size_t>(kRate / 100);
+    double moves = 0, step = 0;
+    for (const std::vector<float>* ch : {&d.left, &d.right}) {
+        const std::vector<float>& x = *ch;
+        for (size_t i = n - w; i + 1 < n; ++i)
+            moves += (x[i + 1] - x[i]) * (x[i + 1] - x[i]);
+        for (size_t i = 0; i + 1 < w; ++i)
+            moves += (x[i + 1] - x[i]) * (x[i + 1] - x[i]);
+        step = std::max(step, static_cast<double>(std::fabs(x[0] - x[n - 1])));
+    }
+    return step / std::max(std::sqrt(moves / (4 * (w - 1))), 1e-6);
+}
+
+bool FallsSilent(const Decoded& d)
 {
     const size_t w = static_cast<size_t>(0.02 * kRate);
-    std::vector<double> env;
-    for (size_t at = 0; at + w <= d.left.size(); at += w)
-        env.push_back(std::max(RmsDb(d, at, at + w), -80.0));
-    return env;
+    for (size_t at = w; at + 2 * w <= d.left.size(); at += w)
+        if (RmsDb(d, at, at + w) < -60.0)
+            return true;
+    return false;
+}
+
+std::string JumpText(const char* what, double seam, double inside)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "%s by %.1f dB (at most %.1f across a bar line)", what, seam, inside);
+    return text;
+}
+
+// What would make the seam of a loop heard, empty when nothing would: the loop does not end on a bar
+// line, it changes in level or in one band more than across any of its own bar lines (the seam returns
+// to the top from the last section, as the loop's own section changes do), it clicks, or it falls
+// silent somewhere.
+std::vector<std::string> SeamFaults(const Decoded& d, double barSeconds)
+{
+    const size_t n = d.left.size(), len = static_cast<size_t>(kRate / 10);
+    const long bars = std::lround(d.Seconds() / barSeconds);
+    if (bars < 2 || std::fabs(n - bars * barSeconds * kRate) > kRate / 1000)
+        return {"does not end on a bar line"};
+    Change inside;
+    for (long k = 1; k < bars; ++k) {
+        const size_t line = static_cast<size_t>(std::lround(k * barSeconds * kRate));
+        inside.TakeLarger(Across(d, line - len, line));
+    }
+    const Change seam = Across(d, n - len, 0);
+    std::vector<std::string> faults;
+    if (seam.level > inside.level + 1.0)
+        faults.push_back(JumpText("level jumps", seam.level, inside.level));
+    static const char* const kBandJumps[3] = {"a band jumps: the bass", "a band jumps: the middle",
+                                              "a band jumps: the top"};
+    for (int b = 0; b < 3; ++b)
+        if (seam.bands[b] > inside.bands[b] + 1.0)
+            faults.push_back(JumpText(kBandJumps[b], seam.bands[b], inside.bands[b]));
+    if (SeamStepRatio(d) > 4.0)
+        faults.push_back("clicks");
+    if (FallsSilent(d))
+        faults.push_back("falls silent");
+    return faults;
+}
+
+double BarSeconds(const TuneSource& t)
+{
+    return 60.0 / t.tempo * t.beatsPerBar;
 }
 
 TEST_F(AudioData, EachLoopEndMeetsItsStart)
 {
     for (const TuneCase& c : kTunes) {
         SCOPED_TRACE(c.loop);
+        const TuneSource t = ReadTuneCase(c);
+        ASSERT_GT(t.tempo, 0);
         Decoded d;
         ASSERT_TRUE(Load("Data/Music.pak", c.loop, d));
-        const std::vector<double> env = Envelope(d);
-        ASSERT_GT(env.size(), 100u);
-        double largest = 0;
-        for (size_t i = 1; i < env.size(); ++i)
-            largest = std::max(largest, std::fabs(env[i] - env[i - 1]));
-        // The window before the end against the one after the start: no bigger a jump than the music
-        // itself makes anywhere (a downbeat after a rest), so the seam is not heard as one.
-        EXPECT_LE(std::fabs(env.back() - env.front()), largest);
-        // Over a quarter second either side the level carries on, and the loop never falls silent.
-        const size_t q = static_cast<size_t>(0.25 * kRate), n = d.left.size();
-        EXPECT_NEAR(RmsDb(d, n - q, n), RmsDb(d, 0, q), 6.0);
-        EXPECT_GT(*std::min_element(env.begin() + 1, env.end() - 1), -60.0);
+        for (const std::string& fault : SeamFaults(d, BarSeconds(t)))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// The seam check on a level loop spoilt on purpose, one way per row: each must be found.
+TEST_F(AudioData, SpoiltLoopSeamsAreFound)
+{
+    const TuneCase& day = kTunes[1];
+    const TuneSource t = ReadTuneCase(day);
+    Decoded loop;
+    ASSERT_TRUE(Load("Data/Music.pak", day.loop, loop));
+    const double bar = BarSeconds(t);
+    const size_t second = static_cast<size_t>(kRate);
+    const struct {
+        const char* fault;
+        std::function<void(Decoded&)> spoil;
+    } cases[] = {
+        {"does not end on a bar line",
+         [&](Decoded& d) {
+             d.left.resize(d.left.size() - static_cast<size_t>(bar / 4 * kRate));
+             d.right.resize(d.left.size());
+         }},
+        {"level jumps",
+         [&](Decoded& d) {
+             for (size_t i = 0; i < second; ++i) {
+                 const float g = static_cast<float>(i) / second; // the last second fades out
+                 d.left[d.left.size() - 1 - i] *= g;
+                 d.right[d.right.size() - 1 - i] *= g;
+             }
+         }},
+        {"a band jumps",
+         [&](Decoded& d) {
+             // The last second muffled by two poles at 500 Hz.
+             OnePole l[2] = {OnePole(500), OnePole(500)}, r[2] = {OnePole(500), OnePole(500)};
+             for (size_t i = d.left.size() - second; i < d.left.size(); ++i) {
+                 d.left[i] = static_cast<float>(l[1].Low(l[0].Low(d.left[i])));
+                 d.right[i] = static_cast<float>(r[1].Low(r[0].Low(d.right[i])));
+             }
+         }},
+        {"clicks", [&](Decoded& d) { d.left.back() = 0.5f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Decoded spoilt = loop;
+        c.spoil(spoilt);
+        const std::vector<std::string> faults = SeamFaults(spoilt, bar);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.rfind(c.fault, 0) == 0; }));
     }
 }
 
@@ -426,7 +627,7 @@ TEST_F(AudioData, EachIntroEndsInItsLoopsKeyAndOnABarLine)
         Decoded intro, loop;
         ASSERT_TRUE(Load("Data/Music.pak", c.intro, intro));
         ASSERT_TRUE(Load("Data/Music.pak", c.loop, loop));
-        const double bar = 60.0 / t.tempo * t.beatsPerBar;
+        const double bar = BarSeconds(t);
         const double bars = intro.Seconds() / bar;
         EXPECT_NEAR(bars, std::round(bars), 0.01 / bar) << "the loop would not start on the beat";
         const size_t s = static_cast<size_t>(kRate);
