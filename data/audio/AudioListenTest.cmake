@@ -1,5 +1,5 @@
-# Runs the listening mode and checks the WAV files it writes (RIFF headers, sizes), and that a faulty
-# source is refused with its file and line.
+# Runs the listening mode and checks the WAV files it writes (RIFF headers, sizes), that the sections mode
+# names each pattern's chord roots and voices, and that a faulty source is refused with its file and line.
 file(MAKE_DIRECTORY ${OUT_DIR})
 function(render out)
   execute_process(COMMAND ${TOOL} wav ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -21,6 +21,14 @@ render(${OUT_DIR}/loop2.wav ${SOURCE_DIR}/track1.tune ${OUT_DIR}/loop2.wav Music
 math(EXPR twice "2 * (${once} - 44) + 44")
 if(NOT size EQUAL twice)
   message(FATAL_ERROR "two runs of the loop take ${size} bytes, not ${twice}")
+endif()
+
+# Two patterns of a loop: the roots are the lowest note at each bar's start, the voices those that play.
+file(WRITE ${OUT_DIR}/two.tune "tempo 120\nvoice lead wave=tri\nvoice bass wave=sine\npattern a bars=2\n  lead: E4:16 | D4:8 B3:8\n  bass: C2:16 | G1:16\nend\npattern b bars=1\n  lead: r:4 A4:12\nend\nloop x.ogg = a b\n")
+execute_process(COMMAND ${TOOL} sections ${OUT_DIR}/two.tune x.ogg RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "a +0.000 - +4.000 s[^\n]*roots C G +voices lead bass\n"
+    OR NOT out MATCHES "b +4.000 - +6.000 s[^\n]*roots - +voices lead\n" OR NOT out MATCHES "seam start")
+  message(FATAL_ERROR "the sections of two.tune are not as written:\n${out}")
 endif()
 
 execute_process(COMMAND ${TOOL} wav ${SOURCE_DIR}/effects.txt ${OUT_DIR}/none.wav noSuchMember.wav
