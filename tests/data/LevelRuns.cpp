@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../../tools/levels/RunScript.h"
+#include "GamePlayTest.h"
 #include "support/TempDir.h"
 #include "enemies/EnemyManager.h"
 #include "game/Brumfeld.h"
@@ -66,7 +67,7 @@ bool InPlayAt(int level)
     return iGameState == STATE_PLAY && iLevel == level && iNextState == NEXT_NONE;
 }
 
-class LevelRun : public ::testing::TestWithParam<int> {};
+class LevelRun : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 
 // The level starts as the whole game reaches it: rand() has made the run's recorded number of draws.
 TEST_P(LevelRun, FinishesWithoutLosingALife)
@@ -88,13 +89,27 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRun, ::testing::Range(0, LEVEL_COUNT),
                              return "L" + std::to_string(info.param);
                          });
 
-TEST(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
+// The victory screen saves Data.qsv into the working directory: not the build's, where a player's game would
+// find it.
+class LevelRuns : public TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        ResetGameStateGlobals();
+        TempDirTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::filesystem::create_directory_symlink(std::string(PELMO_BINARY_DIR) + "/Data", dir + "/Data");
+    }
+    void TearDown() override
+    {
+        TempDirTest::TearDown();
+        ResetGameStateGlobals();
+    }
+};
+
+TEST_F(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
 {
-    // The victory screen saves Data.qsv into the working directory: not the build's, where a player's
-    // game would find it.
-    const std::string dir = EnterNewTempDir(false);
-    ASSERT_FALSE(dir.empty());
-    std::filesystem::create_directory_symlink(std::string(PELMO_BINARY_DIR) + "/Data", "Data");
     GameDriver game;
     game.Step();
     ASSERT_EQ(iGameState, STATE_MENU);
@@ -120,8 +135,6 @@ TEST(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
     EXPECT_EQ(iCheckPoint, 3);
     EXPECT_EQ(iHiScore, bestScore);
     EXPECT_GT(bestScore, 0);
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
 }
 
 } // namespace
