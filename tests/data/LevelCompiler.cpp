@@ -49,7 +49,8 @@ class LevelToolTest : public TempDirTest {
     bool Exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
 };
 
-// A sound little level: ground in the three bottom rows, the exit at column 36, a coin and a blob.
+// A sound little level: ground in the three bottom rows, the exit at column 27 (twelve columns before the
+// last), a coin and a blob.
 struct SourceBuilder {
     int width = 40;
     std::vector<std::string> main = std::vector<std::string>(12, std::string(40, '.'));
@@ -60,7 +61,7 @@ struct SourceBuilder {
     {
         for (int row = 9; row < 12; ++row)
             main[row] = std::string(40, '#');
-        front[8][36] = 'E';
+        front[8][27] = 'E';
         front[5][30] = 'o';
         front[8][32] = 'b';
     }
@@ -106,7 +107,7 @@ TEST_F(LevelToolTest, CompilesTheGameLayout)
     EXPECT_EQ(mainAt(12, 1), 11);
     EXPECT_EQ(mainAt(10, 0), 0);
     EXPECT_EQ(mainAt(6, 5), 54) << "water";
-    EXPECT_EQ(frontAt(36, 3), 44) << "the exit sign";
+    EXPECT_EQ(frontAt(27, 3), 44) << "the exit sign";
     EXPECT_EQ(frontAt(30, 6), 40) << "a coin";
     EXPECT_EQ(frontAt(32, 3), 56) << "a blob";
     EXPECT_EQ(frontAt(2, 8), 8) << "a cannon";
@@ -173,20 +174,22 @@ TEST_F(LevelToolTest, MissingFrontGridIsReported)
         << result.output;
 }
 
-// Level files written word by word, to give the checker what a source could never express.
+// Level files written word by word, to give the checker what a source could never express. The exit stands
+// as near the level's end as it may.
 class LevelFile : public LevelLayers {
   public:
-    explicit LevelFile(int width) : LevelLayers(width)
+    explicit LevelFile(int width) : LevelLayers(width), exitColumn(width - 13)
     {
         for (int c = 0; c < width; ++c)
             Main(c, 0) = 1;
-        Front(width - 4, 1) = 44;
+        Front(exitColumn, 1) = 44;
     }
     std::string Bytes(size_t drop = 0) const
     {
         const std::string out = FileBytes<std::string>();
         return out.substr(0, out.size() - drop);
     }
+    const int exitColumn;
 };
 
 TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
@@ -198,7 +201,16 @@ TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
         const char* expected;
     };
     const Case cases[] = {
-        {"no exit", 40, [](LevelFile& l) { l.Front(36, 1) = 0; }, "no exit sign (front-layer code 44)"},
+        {"no exit", 40, [](LevelFile& l) { l.Front(l.exitColumn, 1) = 0; },
+         "no exit sign (front-layer code 44)"},
+        {"exit too near the end", 40,
+         [](LevelFile& l) {
+             l.Front(l.exitColumn, 1) = 0;
+             l.Front(l.exitColumn + 1, 4) = 44;
+         },
+         "column 28, row 4: the exit sign is only 11 columns before the level's last column; it needs 12"},
+        {"a second exit in the last column", 40, [](LevelFile& l) { l.Front(39, 1) = 44; },
+         "column 39, row 1: the exit sign is only 0 columns before"},
         {"object code in the main layer", 40, [](LevelFile& l) { l.Main(10, 3) = 56; },
          "column 10, row 3: object code 56 in the main layer is mere scenery there"},
         {"no ground under the start", 40, [](LevelFile& l) { l.Main(25, 0) = l.Main(26, 0) = 0; },
@@ -216,7 +228,7 @@ TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
         {"long level without checkpoint", 420, [](LevelFile&) {},
          "a level of 420 columns needs a checkpoint sign (code 45)"},
         {"checkpoints too far apart", 900, [](LevelFile& l) { l.Front(300, 1) = 45; },
-         "columns 300 to 896 have no checkpoint sign"},
+         "columns 300 to 887 have no checkpoint sign"},
         {"too narrow for the start", 20, [](LevelFile&) {}, "the level is 20 columns wide"},
     };
     for (const Case& c : cases) {

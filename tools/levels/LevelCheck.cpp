@@ -80,6 +80,16 @@ void CheckStart(const Level& level, std::vector<std::string>& findings)
                            " have no solid or platform tile below it");
 }
 
+void CheckExitsInView(const Level& level, std::vector<std::string>& findings)
+{
+    for (int c = std::max(0, level.width - kColumnsAfterExit); c < level.width; ++c)
+        for (int r = 0; r < kLevelRows; ++r)
+            if (level.FrontAt(c, r) == kCodeExit)
+                findings.push_back(At(c, r) + "the exit sign is only " + std::to_string(level.width - 1 - c) +
+                                   " columns before the level's last column; it needs " +
+                                   std::to_string(kColumnsAfterExit) + " to be in view when touched");
+}
+
 void CheckSigns(const Level& level, std::vector<std::string>& findings)
 {
     const LevelSummary summary = SummarizeLevel(level);
@@ -87,6 +97,7 @@ void CheckSigns(const Level& level, std::vector<std::string>& findings)
         findings.push_back("no exit sign (front-layer code 44)");
         return;
     }
+    CheckExitsInView(level, findings);
     if (level.width > kLongLevelColumns && summary.checkpointColumns.empty())
         findings.push_back("a level of " + std::to_string(level.width) +
                            " columns needs a checkpoint sign (code 45)");

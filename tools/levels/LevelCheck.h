@@ -10,6 +10,9 @@
 constexpr int kMaxColumnsBetweenCheckpoints = 400;
 // A level wider than this needs a checkpoint sign.
 constexpr int kLongLevelColumns = 300;
+// Columns that must follow every exit sign: the camera stops short of the level's end, and with fewer the
+// sign and the player touching it stand at the screen's right edge or beyond it.
+constexpr int kColumnsAfterExit = 12;
 
 // Every rule broken, one finding per line of text ("column 12, row 3: ..."); empty when the level is sound.
 std::vector<std::string> CheckLevel(const Level& level);
