@@ -3,6 +3,8 @@
 
 #include "Draw.h"
 
+#include <functional>
+
 // Pelmo's pose: hip angles of the two legs (radians, positive forward), how far each foot is lifted,
 // the arm angles, how far the body sinks and how deep he crouches (0 standing, 1 fully ducked).
 struct PelmoPose {
@@ -26,6 +28,9 @@ void KeepRows(Image& img, int y0, int y1);
 // Sky, the sun by day (centred at sunX of the width) or stars by night, clouds, mountains standing on
 // the horizon row and a range of hills, with a nearer range in front when asked.
 void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, float sunX, bool nearHills);
+
+// An 8 x 8 tile atlas at 2 texels per art pixel, cell k (1 to 63) drawn by make(k).
+Image TileAtlas(const std::function<Image(int)>& make);
 
 // The text style of the menu's items: gold capitals, outlined, with a drop shadow.
 TextStyle MenuStyle(const Sources& src, int scale);

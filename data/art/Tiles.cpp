@@ -1,6 +1,6 @@
-// The three tile atlases of the world and the two looks of the distant one. Each is 8 x 8 cells of
-// 32 x 32 art pixels; cell k (the tile code) is column k mod 8, row k div 8. Every cell that joins its
-// neighbours is painted to its very edge, since the game samples up to less than a texel from it.
+// The two tile atlases of the world's near layers. Each is 8 x 8 cells of 32 x 32 art pixels; cell k
+// (the tile code) is column k mod 8, row k div 8. Every cell that joins its neighbours is painted to its
+// very edge, since the game samples up to less than a texel from it.
 //
 // Main layer codes: 1 grass top, 2 earth, 3 brick wall, 4 crate, 5 stone wall, 6 stone block, 7 earth
 // underside, 8 stone wall top, 9 / 10 grass top ending left / right, 11 / 12 earth edge left / right,
@@ -11,9 +11,6 @@
 // 51 lantern, 52 fence, 53 grass tuft, and more in 40 to 45 and 55 to 63.
 // Front layer codes: 7 blob spawner, 8 cannon; 1 grass, 2 tall grass, 9 wave crest, 10 hanging vine,
 // and more scenery in front of the actors in 3 to 6 and 11 to 20.
-// Distant layer codes: 1 hill crest, 2 hill, 3 cloud, 4 tree, 5 mountain peak, 6 mountain, 7 pine,
-// 8 forest, 9 stars (birds by day), 10 moon (sun by day), 11 tower top, 12 tower wall, 13 / 14 hill
-// slope left / right, 15 small cloud, 16 to 18 long cloud left, middle, right.
 #include "Art.h"
 
 #include <cmath>
@@ -733,153 +730,7 @@ static Image FrontCell(const Sources& src, int code)
     return c;
 }
 
-// Distant scenery, in the day look or the night look.
-static Image FarCell(const Sources& src, int code, bool night)
-{
-    const Look look = [&](Rgba x) { return night ? Night(src, x) : x; };
-    Image c(kCell, kCell);
-    const Rgba hill = look(src.Colour("hill_near")), hillShade = look(src.Colour("hill_near_shade"));
-    const Rgba mount = look(src.Colour("mountain")), mountShade = look(src.Colour("mountain_shade"));
-    const Rgba snow = look(src.Colour("snow"));
-    const Rgba cloud = night ? Night(src, src.Colour("cloud_shade")) : src.Colour("cloud");
-    const Rgba cloudShade = look(src.Colour("cloud_shade"));
-    auto fillBelow = [&](const std::function<float(int)>& top, Rgba a, Rgba b) {
-        for (int x = 0; x < kCell; ++x) {
-            const int t = static_cast<int>(std::round(top(x)));
-            for (int y = std::max(0, t); y < kCell; ++y)
-                c.Set(x, y,
-                      y - t < 2 ? Mix(a, src.Colour("white"), night ? 0.05f : 0.25f)
-                                : (Hash(x / 2, y / 2, 31) < 0.06f ? Mix(a, b, 0.6f) : a));
-        }
-    };
-    switch (code) {
-    case 13:
-        fillBelow([](int x) { return 6.0f + 26.0f * std::pow(std::cos(x / 31.0f * kPi / 2), 1.5f); }, hill,
-                  hillShade);
-        break;
-    case 1:
-        fillBelow([](int x) { return 6.0f + 9.0f * (1.0f - std::sin(kPi * (x + 0.5f) / kCell)); }, hill,
-                  hillShade);
-        break;
-    case 14:
-        fillBelow([](int x) { return 6.0f + 26.0f * std::pow(std::cos((31 - x) / 31.0f * kPi / 2), 1.5f); },
-                  hill, hillShade);
-        break;
-    case 2:
-        fillBelow([](int) { return 0.0f; }, hill, hillShade);
-        break;
-    case 19:
-        fillBelow([](int x) { return 31.0f - x; }, mount, mountShade);
-        break;
-    case 5:
-        fillBelow([](int x) { return 2.0f + std::fabs(x - 15.5f) * 1.8f; }, mount, mountShade);
-        for (int x = 0; x < kCell; ++x)
-            for (int y = 0; y < 12; ++y)
-                if (y >= 2.0f + std::fabs(x - 15.5f) * 1.8f && y < 9 + (x % 4 == 0 ? 2 : 0))
-                    c.Set(x, y, snow);
-        break;
-    case 20:
-        fillBelow([](int x) { return static_cast<float>(x); }, mount, mountShade);
-        break;
-    case 6:
-        fillBelow([](int) { return 0.0f; }, mount, mountShade);
-        break;
-    case 16:
-        Ball(c, 26, 22, 10, 8, {cloudShade, cloud, cloud});
-        c.FillRect(16, 22, 16, 8, cloud);
-        c.FillRect(16, 28, 16, 2, cloudShade);
-        break;
-    case 17:
-        Ball(c, 10, 16, 10, 10, {cloudShade, cloud, cloud});
-        Ball(c, 22, 12, 10, 11, {cloudShade, cloud, cloud});
-        c.FillRect(0, 20, 32, 10, cloud);
-        c.FillRect(0, 28, 32, 2, cloudShade);
-        break;
-    case 18:
-        Ball(c, 6, 22, 10, 8, {cloudShade, cloud, cloud});
-        c.FillRect(0, 22, 16, 8, cloud);
-        c.FillRect(0, 28, 16, 2, cloudShade);
-        break;
-    case 15:
-        Ball(c, 12, 18, 8, 6, {cloudShade, cloud, cloud});
-        Ball(c, 20, 17, 7, 6, {cloudShade, cloud, cloud});
-        break;
-    case 4:
-        c.FillRect(15, 22, 3, 10, look(src.Colour("trunk")));
-        Ball(c, 16, 15, 9, 10,
-             {look(src.Colour("leaf_shade")), look(src.Colour("leaf")), look(src.Colour("leaf_light"))});
-        break;
-    case 7:
-        c.FillRect(15, 26, 3, 6, look(src.Colour("trunk")));
-        c.FillPolygon({{16, 2}, {26, 27}, {6, 27}}, look(src.Colour("leaf_shade")));
-        c.FillPolygon({{16, 2}, {16, 27}, {8, 27}}, look(src.Colour("leaf")));
-        break;
-    case 8:
-        for (int i = 0; i < 4; ++i)
-            Ball(c, 4 + i * 8, 14 + (i % 2) * 3, 7, 8,
-                 {look(src.Colour("leaf_shade")), look(src.Colour("leaf")), look(src.Colour("leaf_light"))});
-        c.FillRect(0, 18, 32, 14, look(src.Colour("leaf_shade")));
-        break;
-    case 3:
-        Ball(c, 11, 19, 8, 6, {cloudShade, cloud, cloud});
-        Ball(c, 21, 19, 7, 5.5f, {cloudShade, cloud, cloud});
-        Ball(c, 16, 14, 8, 7, {cloudShade, cloud, cloud});
-        break;
-    case 11:
-    case 12: {
-        const Rgba stone = look(src.Colour("stone")), stoneShade = look(src.Colour("stone_shade"));
-        const int top = code == 11 ? 10 : 0;
-        c.FillRect(0, top, 32, 32 - top, stone);
-        for (int y = top + 5; y < 32; y += 6)
-            c.FillRect(0, y, 32, 1, stoneShade);
-        if (code == 11)
-            for (int x = 0; x < 32; x += 8)
-                c.FillRect(x, 4, 5, 6, stone);
-        c.FillRect(13, code == 11 ? 16 : 8, 6, 9,
-                   night ? src.Colour("flower_yellow") : look(src.Colour("ink")));
-        break;
-    }
-    case 9:
-        if (night) {
-            for (int i = 0; i < 7; ++i) {
-                const int x = static_cast<int>(Hash(i, 1, 21) * 30) + 1,
-                          y = static_cast<int>(Hash(i, 2, 21) * 30) + 1;
-                c.Set(x, y, src.Colour("star"));
-                if (i % 3 == 0) {
-                    c.Set(x - 1, y, WithAlpha(src.Colour("star"), 140));
-                    c.Set(x + 1, y, WithAlpha(src.Colour("star"), 140));
-                    c.Set(x, y - 1, WithAlpha(src.Colour("star"), 140));
-                    c.Set(x, y + 1, WithAlpha(src.Colour("star"), 140));
-                }
-            }
-        } else {
-            for (int i = 0; i < 3; ++i) {
-                const float x = 6 + i * 9, y = 10 + (i % 2) * 6;
-                c.Line(x - 3, y - 2, x, y, 1.2f, src.Colour("ink"));
-                c.Line(x, y, x + 3, y - 2, 1.2f, src.Colour("ink"));
-            }
-        }
-        break;
-    case 10:
-        if (night) {
-            c.FillEllipse(16, 16, 10, 10, src.Colour("moon"));
-            c.FillEllipse(12, 13, 2.5f, 2.5f, src.Colour("moon_shade"));
-            c.FillEllipse(20, 20, 3, 2.5f, src.Colour("moon_shade"));
-        } else {
-            c.FillEllipse(16, 16, 11, 11, WithAlpha(src.Colour("flower_yellow"), 110));
-            c.FillEllipse(16, 16, 8.5f, 8.5f, src.Colour("flower_yellow"));
-            c.FillEllipse(14, 14, 4, 4, src.Colour("gold_light"));
-        }
-        break;
-    default:
-        break;
-    }
-    return c;
-}
-
-using CellMaker = std::function<Image(int)>;
-
-static Image Atlas(const CellMaker& make)
+Image TileAtlas(const std::function<Image(int)>& make)
 {
     Sheet sheet(8, 8, kCell, kCell);
     for (int k = 1; k < 64; ++k)
@@ -889,17 +740,9 @@ static Image Atlas(const CellMaker& make)
 
 Image MakeTilesMainPicture(const Sources& src)
 {
-    return Atlas([&](int k) { return MainCell(src, k); });
+    return TileAtlas([&](int k) { return MainCell(src, k); });
 }
 Image MakeTilesFrontPicture(const Sources& src)
 {
-    return Atlas([&](int k) { return FrontCell(src, k); });
-}
-Image MakeTilesFarDayPicture(const Sources& src)
-{
-    return Atlas([&](int k) { return FarCell(src, k, false); });
-}
-Image MakeTilesFarNightPicture(const Sources& src)
-{
-    return Atlas([&](int k) { return FarCell(src, k, true); });
+    return TileAtlas([&](int k) { return FrontCell(src, k); });
 }

@@ -1,9 +1,12 @@
-// Level source compiler: legends, grid parsing with file:line:column errors, ground shading and themes.
+// Level source compiler: legends, grid parsing with file:line:column errors, ground shaping; the
+// distant layer's themes are DistantLayer's.
 #include "LevelSource.h"
 
 #include <algorithm>
 #include <iterator>
 #include <sstream>
+
+#include "DistantLayer.h"
 
 namespace {
 
@@ -83,73 +86,6 @@ bool LookUp(const LegendEntry* legend, size_t count, char symbol, int32_t& code)
             return true;
         }
     return false;
-}
-
-// Deterministic scatter for the themes, so a recompile gives the same bytes.
-uint32_t Scatter(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
-// Background codes: 1 hill crest, 2 hill, 3 cloud, 4 tree, 5 mountain peak, 6 mountain, 7 pine, 8 forest,
-// 9 stars (birds by day), 10 moon, 11 tower top, 12 tower wall, 13 and 14 hill slopes (left, right),
-// 15 small cloud, 16 to 18 a long cloud. Column is the background column, rows count from the bottom.
-int HillHeight(int column)
-{
-    return 1 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 3) + 5u) >> 7) % 2);
-}
-
-void FillThemeColumn(const std::string& theme, int column, int32_t cells[kBackgroundRows])
-{
-    const uint32_t r = Scatter(static_cast<uint32_t>(column) * 2654435761u + 17u);
-    for (int s = 0; s < kBackgroundRows; ++s)
-        cells[s] = 0;
-    // Rolling hills, one or two cells high, with slopes where the height changes.
-    const int height = HillHeight(column);
-    for (int s = 0; s < height - 1; ++s)
-        cells[s] = 2;
-    cells[height - 1] = 1;
-    if (height == 2 && HillHeight(column - 1) == 1)
-        cells[1] = 13;
-    else if (height == 2 && HillHeight(column + 1) == 1)
-        cells[1] = 14;
-    // Clouds drift in the two top rows, now and then as a long cloud of three cells.
-    const int cloudRow = 4 + static_cast<int>((r >> 12) % 2);
-    const uint32_t cloud = Scatter(static_cast<uint32_t>(column / 3) + 101u) % 7;
-    if (cloud == 0)
-        cells[cloudRow] = 16 + column % 3;
-    else if ((r >> 8) % 9 == 0)
-        cells[cloudRow] = (r >> 16) % 2 ? 3 : 15;
-    if (theme == "forest") {
-        cells[height] = (r % 3) == 0 ? 8 : ((r % 3) == 1 ? 7 : 4);
-    } else if (theme == "mountains") {
-        const int peak = 2 + static_cast<int>((Scatter(static_cast<uint32_t>(column / 2) + 9u) >> 5) % 3);
-        for (int s = 0; s < peak - 1; ++s)
-            cells[s] = 6;
-        cells[peak - 1] = 5;
-        if (peak < kBackgroundRows && r % 4 == 0)
-            cells[peak] = 7;
-    } else if (theme == "night") {
-        for (int s = 3; s < kBackgroundRows; ++s)
-            if (cells[s] == 0 && (r >> (4 * s)) % 4 == 0)
-                cells[s] = 9;
-        if (column % 40 == 7)
-            cells[4] = 10;
-    } else if (theme == "castle") {
-        if (column % 7 == 3 || column % 7 == 4) {
-            const int tower = 3 + static_cast<int>((r >> 6) % 2);
-            for (int s = 0; s < tower - 1; ++s)
-                cells[s] = 12;
-            cells[tower - 1] = 11;
-        }
-    } else if ((r >> 20) % 11 == 0 && cells[3] == 0) {
-        cells[3] = 9; // birds over the hills
-    }
 }
 
 // One-way platform families: the middle piece, then the left end, the right end and a single piece.
@@ -382,12 +318,8 @@ bool SourceParser::Parse(Level& level)
         column += static_cast<int>(section.main.rows[0].size());
     }
     ShapeTiles(built);
-    for (int b = 0; b < width / 2; ++b) {
-        int32_t cells[kBackgroundRows];
-        FillThemeColumn(theme_, b, cells);
-        for (int s = 0; s < kBackgroundRows; ++s)
-            built.background[static_cast<size_t>(6 * b + (5 - s))] = cells[s];
-    }
+    // levels of one theme differ in width, so each gets a skyline of its own
+    FillDistantLayer(theme_, width, static_cast<uint32_t>(width), built.background);
     if (errors_.size() != errorsBefore)
         return false;
     level = built;
@@ -395,12 +327,6 @@ bool SourceParser::Parse(Level& level)
 }
 
 } // namespace
-
-const std::vector<std::string>& BackgroundThemes()
-{
-    static const std::vector<std::string> themes = {"hills", "forest", "mountains", "night", "castle"};
-    return themes;
-}
 
 bool CompileLevelSource(const std::string& name, const std::string& text, Level& level,
                         std::vector<std::string>& errors)

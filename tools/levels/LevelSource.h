@@ -10,6 +10,3 @@
 // "NAME:LINE:COLUMN: error: ..." and the result is false; nothing is half-compiled on failure.
 bool CompileLevelSource(const std::string& name, const std::string& text, Level& level,
                         std::vector<std::string>& errors);
-
-// Names accepted after "background"; each fills the six background rows with a pattern of its own.
-const std::vector<std::string>& BackgroundThemes();
