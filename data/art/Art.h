@@ -29,6 +29,10 @@ void KeepRows(Image& img, int y0, int y1);
 // the horizon row and a range of hills, with a nearer range in front when asked.
 void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, float sunX, bool nearHills);
 
+// The far range of the level background ("background1.tga" by day, "background2.tga" by night) alone,
+// at the picture's size: the land the picture shows behind the distant layer.
+Image FarRangeLayer(const Sources& src, bool night);
+
 // An 8 x 8 tile atlas at 2 texels per art pixel, cell k (1 to 63) drawn by make(k).
 Image TileAtlas(const std::function<Image(int)>& make);
 

@@ -1,5 +1,6 @@
 // Whole scenes: the backgrounds behind the wheel by day and by night, and the victory picture.
 #include "Art.h"
+#include "FarTiles.h"
 
 #include <cmath>
 
@@ -87,11 +88,130 @@ void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, fl
               Mix(look("hill_near"), src.Colour("white"), night ? 0.05f : 0.3f));
 }
 
+// Where the game draws the distant layer: translated to (320, 1220) and seen through glOrtho(-130, 760,
+// 580, -300), its ring has its centre below the screen and is squeezed, 0.719 screen pixels per unit of
+// radius across and 0.545 down. A screen point's radius on that ring tells which of the layer's rows
+// can be drawn over it, whatever the turn of the wheel.
+struct RingPoint {
+    float radius, angle; // angle in radians from straight up, clockwise
+};
+
+static RingPoint OnFarRing(float sx, float sy)
+{
+    const float dx = (sx - 323.595f) / 0.719101f, dy = (829.091f - sy) / 0.545455f;
+    return RingPoint{std::sqrt(dx * dx + dy * dy), std::atan2(dx, dy)};
+}
+
+// A summit of the far range: its angle on the ring, how high it rises as a share of the range's rise,
+// and the angle its flanks take to come down.
+struct FarPeak {
+    float angle, height, halfWidth;
+};
+
+const FarPeak kDayPeaks[] = {{-0.55f, 0.72f, 0.17f}, {-0.36f, 0.97f, 0.15f}, {-0.17f, 0.66f, 0.12f},
+                             {0.02f, 0.91f, 0.15f},  {0.19f, 0.69f, 0.12f},  {0.36f, 1.0f, 0.16f},
+                             {0.55f, 0.76f, 0.15f}};
+const FarPeak kNightPeaks[] = {{-0.5f, 0.75f, 0.2f},
+                               {-0.25f, 1.0f, 0.22f},
+                               {0.02f, 0.67f, 0.18f},
+                               {0.26f, 0.97f, 0.2f},
+                               {0.5f, 0.8f, 0.2f}};
+const float kRangeFoot = 880.0f;
+
+struct FarRange {
+    const FarPeak* peaks;
+    int count;
+    float rise;      // the highest summit over the foot
+    float sharpness; // above 1 the flanks steepen towards a summit
+};
+
+// By day the range may stand behind the clouds; by night it keeps below the rows of the stars and the
+// moon, with a few units to spare for the jagged ridge.
+const FarRange kDayRange{kDayPeaks, 7, 290.0f, 1.15f};
+const FarRange kNightRange{kNightPeaks, 5, 740.0f + 64.0f * far::kStarRow - kRangeFoot - 6.0f, 0.8f};
+
+// The range's top at an angle, and the summit that makes it.
+static float RangeTop(const FarRange& range, float angle, int& summit)
+{
+    float top = kRangeFoot;
+    summit = -1;
+    for (int i = 0; i < range.count; ++i) {
+        const FarPeak& p = range.peaks[i];
+        const float t = 1.0f - std::fabs(angle - p.angle) / p.halfWidth;
+        if (t <= 0)
+            continue;
+        const float h = kRangeFoot + (range.rise - 3.0f) * p.height * std::pow(t, range.sharpness) +
+                        3.0f * std::sin(angle * 160) * t;
+        if (h > top) {
+            top = h;
+            summit = i;
+        }
+    }
+    return top;
+}
+
+Image FarRangeLayer(const Sources& src, bool night)
+{
+    const FarRange& range = night ? kNightRange : kDayRange;
+    const auto look = [&](const char* name) {
+        return night ? Night(src, src.Colour(name)) : src.Colour(name);
+    };
+    const Rgba lit = look("far_range_light"), shade = look("far_range"), snow = look("snow");
+    const Rgba haze = look("sky_day_bottom"), mist = look("far_mist");
+    Image art(256, 256);
+    for (int y = 0; y < art.Height(); ++y)
+        for (int x = 0; x < art.Width(); ++x) {
+            // the picture is stretched over the 640 x 480 screen
+            const RingPoint p = OnFarRing((x + 0.5f) * 2.5f, (y + 0.5f) * 1.875f);
+            int summit = -1;
+            const float top = RangeTop(range, p.angle, summit);
+            if (p.radius > top)
+                continue;
+            Rgba c = shade;
+            if (summit >= 0) {
+                const FarPeak& peak = range.peaks[summit];
+                const float peakTop = kRangeFoot + range.rise * peak.height;
+                // the sun is to the left: the left face is lit, the ridge leans a little on its way down
+                if (p.angle < peak.angle + (peakTop - p.radius) * 0.0003f)
+                    c = lit;
+                if (!night && p.radius > peakTop - 45.0f + 8.0f * std::sin(p.angle * 90))
+                    c = c.r == lit.r ? snow : Mix(snow, shade, 0.35f);
+            }
+            c = Mix(c, haze, std::min(1.0f, (top - p.radius) / 160.0f) * (night ? 0.1f : 0.35f));
+            c = Mix(c, mist, std::min(1.0f, std::max(0.0f, (860.0f - p.radius) / 80.0f)));
+            art.Set(x, y, c);
+        }
+    return art.Upscaled(2);
+}
+
+// Sky, the sun and a few clouds high up by day, or stars by night, over the far range.
 static Image Background(const Sources& src, bool night)
 {
     Image art(256, 256);
-    DrawLandscape(art, src, night, 150, 0.62f, false);
-    return art.Upscaled(2);
+    const int w = art.Width(), h = art.Height();
+    if (night) {
+        art.VerticalGradient(0, 0, w, h, src.Colour("sky_night_top"), src.Colour("sky_night_bot"), true);
+        for (int i = 0; i < w * h / 200; ++i) {
+            const int x = static_cast<int>(Hash(i, 3, 51) * w), y = static_cast<int>(Hash(i, 4, 51) * h);
+            const Rgba star = WithAlpha(src.Colour("star"), static_cast<uint8_t>(90 + Hash(i, 5, 51) * 165));
+            art.Put(x, y, star);
+            if (i % 9 == 0)
+                for (const auto& d : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    art.Put(x + d.first, y + d.second, WithAlpha(star, 110));
+        }
+    } else {
+        art.VerticalGradient(0, 0, w, h, src.Colour("sky_day_top"), src.Colour("sky_day_bottom"), true);
+        // the sun keeps clear of the score and the lives in the corners
+        art.FillEllipse(w * 0.64f, h * 0.14f, w * 0.07f + 4, w * 0.07f + 4,
+                        WithAlpha(src.Colour("flower_yellow"), 70));
+        art.FillEllipse(w * 0.64f, h * 0.14f, w * 0.07f, w * 0.07f, src.Colour("flower_yellow"));
+        art.FillEllipse(w * 0.625f, h * 0.125f, w * 0.035f, w * 0.035f, src.Colour("gold_light"));
+        Cloud(art, src, w * 0.3f, h * 0.12f, w * 0.03f, false);
+        Cloud(art, src, w * 0.85f, h * 0.24f, w * 0.025f, false);
+    }
+    Image picture = art.Upscaled(2);
+    picture.Blit(FarRangeLayer(src, night), 0, 0);
+    return picture;
 }
 
 Image MakeBackgroundDayPicture(const Sources& src)
