@@ -36,5 +36,10 @@ Image FarRangeLayer(const Sources& src, bool night);
 // An 8 x 8 tile atlas at 2 texels per art pixel, cell k (1 to 63) drawn by make(k).
 Image TileAtlas(const std::function<Image(int)>& make);
 
+// The menu's title alone, at the size of the screen it is drawn on.
+Image MenuTitle(const Sources& src);
+// The level page's hint alone, at the size of the page's panel.
+Image MenuSelectHint(const Sources& src);
+
 // The text style of the menu's items: gold capitals, outlined, with a drop shadow.
 TextStyle MenuStyle(const Sources& src, int scale);

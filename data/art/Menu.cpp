@@ -47,12 +47,20 @@ static Image MenuScene(const Sources& src)
     slime.Outline(src.Colour("outline"), 1, true);
     art.Blit(slime, 270, 182);
 
-    TextStyle title = MenuStyle(src, 6);
-    src.DrawTextCentred(art, 160, 14, src.Text("title"), title);
+    Image scene = art.Upscaled(2);
+    scene.Blit(MenuTitle(src), 0, 0);
+    return scene;
+}
+
+// The pages open at (330, 170) of the screen, so the whole title, shadows and all, keeps above y 170.
+Image MenuTitle(const Sources& src)
+{
+    Image art(320, 240);
+    src.DrawTextCentred(art, 160, 6, src.Text("title"), MenuStyle(src, 6));
     TextStyle sub = MenuStyle(src, 3);
     sub.top = src.Colour("text_alt_top");
     sub.bottom = src.Colour("text_alt_bot");
-    src.DrawTextCentred(art, 160, 64, src.Text("subtitle"), sub);
+    src.DrawTextCentred(art, 160, 57, src.Text("subtitle"), sub);
     return art.Upscaled(2);
 }
 
@@ -95,16 +103,21 @@ static TextStyle InkStyle(const Sources& src)
 Image MakeMenuSelectPicture(const Sources& src)
 {
     Image art = Panel(src, src.Text("select"));
-    TextStyle hint = InkStyle(src);
-    hint.top = hint.bottom = src.Colour("panel_edge");
-    int y = 58;
-    for (const auto& line : src.Lines("select_hint")) {
-        src.DrawTextCentred(art, 75, y, line, hint);
-        y += 9;
-    }
     for (int row : {35, 72, 92, 112})
         for (int x = 12; x < 138; x += 4)
             art.Set(x, row + 19, src.Colour("panel_shade"));
+    Image page = art.Upscaled(2);
+    page.Blit(MenuSelectHint(src), 0, 0);
+    return page;
+}
+
+// The hint keeps to the gap between the first entry (texels 70 to 110) and the second (from 144).
+Image MenuSelectHint(const Sources& src)
+{
+    Image art(150, 150);
+    TextStyle hint = InkStyle(src);
+    hint.top = hint.bottom = src.Colour("panel_edge");
+    src.DrawTextCentred(art, 75, 60, src.Text("select_hint"), hint);
     return art.Upscaled(2);
 }
 
