@@ -83,15 +83,36 @@ static void Sparkle(Image& img, const Sources& src, int x, int y, int r)
     img.Blit(s, x - c, y - c);
 }
 
+// A soft glow behind the words, fading out well inside the half it is in, so that the words have some
+// body on the white page and the half's rim stays clear.
+static void Glow(Image& img, int top, Rgba colour)
+{
+    for (int y = top; y < top + 256; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const float dx = (x + 0.5f - 256) / 240, dy = (y + 0.5f - top - 128) / 104;
+            const float d = dx * dx + dy * dy;
+            if (d < 1)
+                img.Put(x, y, WithAlpha(colour, static_cast<uint8_t>(90 * (1 - d) * (1 - d))));
+        }
+}
+
 // "text.tga": the level-completed text in the upper half and the game-over text in the lower half,
-// each drawn 512 x 256 on a white page.
+// each drawn 512 x 256 on the white page: dark outlines and deep colours, which white does not wash
+// out, and a light shadow.
 Image MakeTextPicture(const Sources& src)
 {
     Image img(512, 512);
-    TextBlock(img, src, src.Lines("completed"), 0, 256, BigStyle(src, "text_top", "text_bottom", 8));
+    Glow(img, 0, src.Colour("gold_light"));
+    TextStyle done = BigStyle(src, "page_text_top", "page_text_bot", 8);
+    done.shadow = WithAlpha(src.Colour("outline"), 50);
+    TextBlock(img, src, src.Lines("completed"), 0, 256, done);
+    // the sparkles keep to either side of the shorter first line
     for (int i = 0; i < 4; ++i)
-        Sparkle(img, src, 36 + (i % 2) * 440, 60 + (i / 2) * 136, 10);
-    TextBlock(img, src, src.Lines("game_over"), 256, 256, BigStyle(src, "text_red_top", "text_red_bot", 10));
+        Sparkle(img, src, i % 2 ? 420 : 92, i < 2 ? 84 : 44, i < 2 ? 12 : 7);
+    Glow(img, 256, src.Colour("text_red_top"));
+    TextStyle over = BigStyle(src, "page_red_top", "page_red_bot", 10);
+    over.shadow = WithAlpha(src.Colour("outline"), 50);
+    TextBlock(img, src, src.Lines("game_over"), 256, 256, over);
     return img;
 }
 

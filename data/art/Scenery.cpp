@@ -251,16 +251,27 @@ static void Trophy(Image& art, const Sources& src, int cx, int bottom)
     art.Blit(cup, cx - 30, bottom - 67);
 }
 
-// The victory picture: Pelmo leaping for joy among coins, with the words of the end.
-Image MakeVictoryPicture(const Sources& src)
+// Coins, tumbling about.
+static void Coin(Image& art, const Sources& src, float x, float y)
+{
+    const Ramp gold = MakeRamp(src, "gold");
+    Image coin(20, 20);
+    Ball(coin, 10, 10, 7, 7, gold);
+    coin.FillRect(9, 6, 2, 8, gold.shade);
+    coin.Outline(src.Colour("outline"), 1, true);
+    art.Blit(coin, static_cast<int>(x) - 10, static_cast<int>(y) - 10);
+}
+
+// Pelmo leaping for joy beside the cup, on a hill under the sun.
+static Image VictoryScene(const Sources& src)
 {
     Image art(240, 240);
-    DrawLandscape(art, src, false, 130, 0.8f, true);
+    DrawLandscape(art, src, false, 118, 0.78f, true);
     const Ramp grass = MakeRamp(src, "grass");
-    art.FillRect(0, 196, 240, 44, src.Colour("dirt"));
-    art.FillRect(0, 192, 240, 6, grass.base);
-    art.FillRect(0, 191, 240, 1, src.Colour("outline"));
-    art.FillRect(0, 192, 240, 2, grass.light);
+    art.FillRect(0, 172, 240, 68, src.Colour("dirt"));
+    art.FillRect(0, 168, 240, 6, grass.base);
+    art.FillRect(0, 167, 240, 1, src.Colour("outline"));
+    art.FillRect(0, 168, 240, 2, grass.light);
     PelmoPose joy;
     joy.happy = true;
     joy.armA = -2.3f;
@@ -271,34 +282,54 @@ Image MakeVictoryPicture(const Sources& src)
     joy.liftB = 3;
     Image pelmo(32, 64);
     DrawPelmo(pelmo, src, 0, 0, joy);
-    art.Blit(pelmo.Upscaled(2), 70, 50);
-    Trophy(art, src, 168, 150);
-    const Ramp gold = MakeRamp(src, "gold");
-    for (int i = 0; i < 6; ++i) {
-        const float x = 30 + i * 36 + (i % 2) * 6, y = 70 + (i % 3) * 22;
-        if (x > 60 && x < 205)
+    art.Blit(pelmo.Upscaled(2), 66, 30);
+    Trophy(art, src, 166, 167);
+    for (const auto& c : {std::pair<float, float>{40, 78}, {34, 128}, {200, 70}, {210, 122}})
+        Coin(art, src, c.first, c.second);
+    return art;
+}
+
+// The victory picture, drawn on the white page: the scene fades into white towards a rounded rim, the
+// words stand on the white above and below it, and the picture's own rim is white, so that the page
+// and the picture read as one.
+Image MakeVictoryPicture(const Sources& src)
+{
+    const Image scene = VictoryScene(src);
+    Image art(240, 240);
+    art.FillRect(0, 0, 240, 240, src.Colour("white"));
+    const float cx = 120, cy = 116, rx = 112, ry = 80;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const float dx = std::fabs(x + 0.5f - cx) / rx, dy = std::fabs(y + 0.5f - cy) / ry;
+            const float d = std::pow(std::pow(dx, 4.0f) + std::pow(dy, 4.0f), 0.25f);
+            const float t = std::min(1.0f, std::max(0.0f, (d - 0.8f) / 0.2f));
+            art.Set(x, y, Mix(scene.Get(x, y), src.Colour("white"), t * t * (3 - 2 * t)));
+        }
+    // confetti on the white around the scene, clear of the words and of the picture's rim
+    const char* colours[] = {"flower_red", "gold", "flag_on", "gem", "blob2"};
+    for (int i = 0; i < 90; ++i) {
+        const int x = 6 + static_cast<int>(Hash(i, 1, 71) * 226),
+                  y = 4 + static_cast<int>(Hash(i, 2, 71) * 230);
+        const float dx = std::fabs(x - cx) / rx, dy = std::fabs(y - cy) / ry;
+        const bool words = (y < 38 && x > 30 && x < 210) || (y > 198 && x > 50 && x < 190);
+        if (std::pow(dx, 4.0f) + std::pow(dy, 4.0f) < 1.15f || words)
             continue;
-        Image coin(20, 20);
-        Ball(coin, 10, 10, 7, 7, gold);
-        coin.FillRect(9, 6, 2, 8, gold.shade);
-        coin.Outline(src.Colour("outline"), 1, true);
-        art.Blit(coin, static_cast<int>(x) - 10, static_cast<int>(y) - 10);
+        const bool tall = i % 2 == 0;
+        art.FillRect(x, y, tall ? 2 : 3, tall ? 3 : 2, src.Colour(colours[i % 5]));
     }
     TextStyle title;
     title.scale = 3;
-    title.top = src.Colour("text_top");
-    title.bottom = src.Colour("text_bottom");
+    title.top = src.Colour("page_text_top");
+    title.bottom = src.Colour("page_text_bot");
     title.outline = src.Colour("outline");
-    title.shadow = WithAlpha(src.Colour("outline"), 120);
-    src.DrawTextCentred(art, 120, 14, src.Text("victory"), title);
-    TextStyle body = title;
-    body.scale = 1;
-    body.top = src.Colour("white");
-    body.bottom = src.Colour("text_alt_bot");
-    int y = 202;
+    title.shadow = WithAlpha(src.Colour("outline"), 60);
+    src.DrawTextCentred(art, 120, 10, src.Text("victory"), title);
+    TextStyle body;
+    body.top = body.bottom = src.Colour("ink");
+    int y = 204;
     for (const auto& line : src.Lines("victory_text")) {
         src.DrawTextCentred(art, 120, y, line, body);
-        y += 11;
+        y += 10;
     }
     return art.Upscaled(2);
 }
