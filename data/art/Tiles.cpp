@@ -10,7 +10,7 @@
 // ledge; 54 water; scenery behind the actors: 46 flowers, 47 bush, 48 pebble, 49 tree trunk, 50 tree,
 // 51 lantern, 52 fence, 53 grass tuft, and more in 40 to 45 and 55 to 63.
 // Front layer codes: 7 blob spawner, 8 cannon; 1 grass, 2 tall grass, 9 wave crest, 10 hanging vine,
-// and more scenery in front of the actors in 3 to 6 and 11 to 20.
+// 21 cactus, 22 dry grass, 23 banner, and more scenery in front of the actors in 3 to 6 and 11 to 20.
 #include "Art.h"
 
 #include <cmath>
@@ -193,12 +193,24 @@ static Image Solid(const Sources& src, int code)
     }
     case 13:
     case 14: {
+        // grains and wind ripples, periodic across the cell so that a run of sand has no seams
         const Rgba sand = src.Colour("sand"), shade = src.Colour("sand_shade");
+        const Rgba light = Mix(sand, src.Colour("white"), 0.45f);
         for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x)
-                c.Set(x, y, Hash(x, y / 2, 3) < 0.15f ? shade : sand);
+            for (int x = 0; x < kCell; ++x) {
+                const float ripple = y + 1.5f * Wave(x, 0.3f + y * 0.2f, 1);
+                Rgba col = Hash(x, y / 2, 3) < 0.12f ? shade : sand;
+                if (static_cast<int>(std::round(ripple)) % 8 == 0)
+                    col = Mix(sand, shade, 0.5f);
+                c.Set(x, y, col);
+            }
         if (code == 13)
-            c.FillRect(0, 0, kCell, 3, Mix(sand, src.Colour("white"), 0.4f));
+            for (int x = 0; x < kCell; ++x) {
+                const int depth = 3 + static_cast<int>(std::round(1.2f * Wave(x, 1.1f, 2)));
+                for (int y = 0; y < depth; ++y)
+                    c.Set(x, y, y == 0 ? Mix(light, src.Colour("white"), 0.4f) : light);
+                c.Set(x, depth, shade);
+            }
         break;
     }
     case 15:
@@ -455,16 +467,50 @@ static void ArrowSign(Image& c, const Sources& src)
     c.FillPolygon({{18, 8}, {23, 11}, {18, 14}}, src.Colour("ink"));
 }
 
+// A saguaro: a ribbed trunk with an arm to each side, every end rounded.
 static void Cactus(Image& c, const Sources& src)
 {
-    const Ramp leaf = MakeRamp(src, "leaf");
-    c.FillRect(12, 6, 8, 26, leaf.base);
-    c.FillRect(12, 6, 2, 26, leaf.light);
-    c.FillRect(18, 6, 2, 26, leaf.shade);
-    c.FillRect(5, 12, 4, 10, leaf.base);
-    c.FillRect(5, 20, 8, 3, leaf.base);
-    c.FillRect(23, 9, 4, 9, leaf.base);
-    c.FillRect(19, 16, 8, 3, leaf.base);
+    const Ramp green = MakeRamp(src, "cactus");
+    const auto stem = [&](int x, int top, int bottom, int w) {
+        c.FillRect(x, top + w / 2, w, bottom - top - w / 2, green.base);
+        c.FillEllipse(x + w * 0.5f, top + w * 0.5f, w * 0.5f, w * 0.5f, green.base);
+        c.FillRect(x + 1, top + w / 2, 1, bottom - top - w / 2, green.light);
+        c.FillRect(x + w - 2, top + w / 2, 1, bottom - top - w / 2, green.shade);
+    };
+    stem(12, 4, 32, 8);
+    stem(4, 10, 21, 5);
+    c.FillRect(6, 18, 7, 4, green.base);
+    c.FillRect(6, 21, 7, 1, green.shade);
+    stem(23, 7, 17, 5);
+    c.FillRect(19, 14, 6, 4, green.base);
+    c.FillRect(19, 17, 6, 1, green.shade);
+    for (int y = 9; y < 31; y += 5)
+        c.Set(15, y, green.light);
+}
+
+// Sun-dried grass.
+static void DryTuft(Image& c, const Sources& src)
+{
+    for (int i = 0; i < 8; ++i) {
+        const float x = 4 + i * 3.4f, h = 6 + Hash(i, 7, 9) * 9, lean = (Hash(i, 8, 10) - 0.5f) * 8;
+        c.Line(x, 31, x + lean, 31 - h, 1.6f, src.Colour(i % 2 ? "sand_shade" : "wood_light"));
+    }
+}
+
+// A banner hanging from a crossbar on a pole: the castle's colours.
+static void Banner(Image& c, const Sources& src)
+{
+    const Ramp wood = MakeRamp(src, "wood");
+    const Rgba cloth = src.Colour("flag_off"), clothShade = Scaled(cloth, 0.7f);
+    c.FillRect(15, 2, 2, 30, wood.shade);
+    c.FillRect(15, 2, 1, 30, wood.base);
+    c.FillRect(8, 3, 16, 2, wood.base);
+    c.FillEllipse(16, 2, 1.5f, 1.5f, src.Colour("gold"));
+    c.FillPolygon({{9, 5}, {23, 5}, {23, 20}, {16, 24}, {9, 20}}, cloth);
+    c.FillPolygon({{19, 5}, {23, 5}, {23, 20}, {19, 22}}, clothShade);
+    c.FillRect(9, 5, 14, 1, Mix(cloth, src.Colour("white"), 0.4f));
+    c.FillEllipse(16, 12, 3, 3, src.Colour("gold"));
+    c.FillEllipse(15.5f, 11.5f, 1.3f, 1.3f, src.Colour("gold_light"));
 }
 
 static void WallBack(Image& c, const Sources& src)
@@ -722,6 +768,15 @@ static Image FrontCell(const Sources& src, int code)
         break;
     case 20:
         Torch(c, src);
+        break;
+    case 21:
+        Cactus(c, src);
+        break;
+    case 22:
+        DryTuft(c, src);
+        break;
+    case 23:
+        Banner(c, src);
         break;
     default:
         return c;

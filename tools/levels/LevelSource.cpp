@@ -59,6 +59,9 @@ const LegendEntry kFrontLegend[] = {
     {'j', 12},               // rock
     {'r', 14},               // reeds
     {'i', 20},               // torch
+    {'Y', 21},               // cactus
+    {'t', 22},               // dry grass
+    {'F', 23},               // banner
     {'M', kCodeBlobSpawner}, // blob spawner (emitter)
     {'K', kCodeCannon},      // cannon (emitter)
     {'o', 40},               // coin, 5
