@@ -72,7 +72,8 @@ Rgba GroundColour(const Material& m, float depth, float slope, int x, int y, boo
         c = Mix(m.base, m.light, 0.45f);
     else if (depth < 8.0f && slope < -0.45f)
         c = m.shade;
-    if (m.ripple > 0 && depth > 3.0f && std::fmod(depth, m.ripple) < 1.0f)
+    // the ripples keep above the shallowest crest's bottom line, where a crest row meets the row below
+    if (m.ripple > 0 && depth > 3.0f && depth < kCrest - 1.0f && std::fmod(depth, m.ripple) < 1.0f)
         c = Mix(c, m.shade, 0.55f);
     if (!onLine && Hash(x / 2, y / 2, 31) < 0.07f)
         c = Mix(c, m.speck, 0.7f);
