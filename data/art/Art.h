@@ -29,17 +29,21 @@ void KeepRows(Image& img, int y0, int y1);
 // the horizon row and a range of hills, with a nearer range in front when asked.
 void DrawLandscape(Image& art, const Sources& src, bool night, float horizon, float sunX, bool nearHills);
 
-// The far range of the level background ("background1.tga" by day, "background2.tga" by night) alone,
-// at the picture's size: the land the picture shows behind the distant layer.
-Image FarRangeLayer(const Sources& src, bool night);
+// Some pictures are drawn in layers; these give single layers, each at the size of the picture it makes
+// up, so that the tests can tell the layers apart in it.
+//
+// The sky of the level background ("background1.tga" by day, "background2.tga" by night), without the
+// far range standing in it.
+Image LevelSky(const Sources& src, bool night);
+// The menu's scene at the size of the screen, without its title; the title alone.
+Image MenuBackdrop(const Sources& src);
+Image MenuTitle(const Sources& src);
+// The level page's panel ("menu_1.tga") without its hint; the hint alone.
+Image MenuSelectPanel(const Sources& src);
+Image MenuSelectHint(const Sources& src);
 
 // An 8 x 8 tile atlas at 2 texels per art pixel, cell k (1 to 63) drawn by make(k).
 Image TileAtlas(const std::function<Image(int)>& make);
-
-// The menu's title alone, at the size of the screen it is drawn on.
-Image MenuTitle(const Sources& src);
-// The level page's hint alone, at the size of the page's panel.
-Image MenuSelectHint(const Sources& src);
 
 // The text style of the menu's items: gold capitals, outlined, with a drop shadow.
 TextStyle MenuStyle(const Sources& src, int scale);

@@ -15,9 +15,7 @@ TextStyle MenuStyle(const Sources& src, int scale)
     return style;
 }
 
-// The scene of the whole 640 x 480 screen at 2 texels per art pixel; the game draws its left 480
-// columns from "menu_bg_1.tga" over its right 480 from "menu_bg_2.tga", so the two overlap exactly.
-static Image MenuScene(const Sources& src)
+Image MenuBackdrop(const Sources& src)
 {
     Image art(320, 240);
     DrawLandscape(art, src, false, 150, 0.8f, true);
@@ -47,9 +45,7 @@ static Image MenuScene(const Sources& src)
     slime.Outline(src.Colour("outline"), 1, true);
     art.Blit(slime, 270, 182);
 
-    Image scene = art.Upscaled(2);
-    scene.Blit(MenuTitle(src), 0, 0);
-    return scene;
+    return art.Upscaled(2);
 }
 
 // The pages open at (330, 170) of the screen, so the whole title, shadows and all, keeps above y 170.
@@ -62,6 +58,15 @@ Image MenuTitle(const Sources& src)
     sub.bottom = src.Colour("text_alt_bot");
     src.DrawTextCentred(art, 160, 57, src.Text("subtitle"), sub);
     return art.Upscaled(2);
+}
+
+// The scene of the whole 640 x 480 screen at 2 texels per art pixel; the game draws its left 480
+// columns from "menu_bg_1.tga" over its right 480 from "menu_bg_2.tga", so the two overlap exactly.
+static Image MenuScene(const Sources& src)
+{
+    Image scene = MenuBackdrop(src);
+    scene.Blit(MenuTitle(src), 0, 0);
+    return scene;
 }
 
 Image MakeMenuBgLeftPicture(const Sources& src)
@@ -100,13 +105,18 @@ static TextStyle InkStyle(const Sources& src)
 }
 
 // Page 1: the level select; the game draws the entries on it at 70, 144, 184 and 224 texels down.
-Image MakeMenuSelectPicture(const Sources& src)
+Image MenuSelectPanel(const Sources& src)
 {
     Image art = Panel(src, src.Text("select"));
     for (int row : {35, 72, 92, 112})
         for (int x = 12; x < 138; x += 4)
             art.Set(x, row + 19, src.Colour("panel_shade"));
-    Image page = art.Upscaled(2);
+    return art.Upscaled(2);
+}
+
+Image MakeMenuSelectPicture(const Sources& src)
+{
+    Image page = MenuSelectPanel(src);
     page.Blit(MenuSelectHint(src), 0, 0);
     return page;
 }

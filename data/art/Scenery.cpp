@@ -150,7 +150,8 @@ static float RangeTop(const FarRange& range, float angle, int& summit)
     return top;
 }
 
-Image FarRangeLayer(const Sources& src, bool night)
+// The land the level background shows behind the distant layer, at the picture's size.
+static Image RangeLand(const Sources& src, bool night)
 {
     const FarRange& range = night ? kNightRange : kDayRange;
     const auto look = [&](const char* name) {
@@ -184,8 +185,7 @@ Image FarRangeLayer(const Sources& src, bool night)
     return art.Upscaled(2);
 }
 
-// Sky, the sun and a few clouds high up by day, or stars by night, over the far range.
-static Image Background(const Sources& src, bool night)
+Image LevelSky(const Sources& src, bool night)
 {
     Image art(256, 256);
     const int w = art.Width(), h = art.Height();
@@ -209,8 +209,14 @@ static Image Background(const Sources& src, bool night)
         Cloud(art, src, w * 0.3f, h * 0.12f, w * 0.03f, false);
         Cloud(art, src, w * 0.85f, h * 0.24f, w * 0.025f, false);
     }
-    Image picture = art.Upscaled(2);
-    picture.Blit(FarRangeLayer(src, night), 0, 0);
+    return art.Upscaled(2);
+}
+
+// Sky, the sun and a few clouds high up by day, or stars by night, over the far range.
+static Image Background(const Sources& src, bool night)
+{
+    Image picture = LevelSky(src, night);
+    picture.Blit(RangeLand(src, night), 0, 0);
     return picture;
 }
 
