@@ -1,15 +1,23 @@
 // The default pictures as the build packs them: every member present, decodable by SDL_image's TGA
-// loader, of its size, with alpha, and with content where the game draws from it.
+// loader, of its size, with alpha, and with content where the game draws from it; the distant layer's
+// joins in every level; and the layers of a few pictures, drawn from the art sources, against where the
+// game puts them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Art.h"
+#include "FarTiles.h"
 #include "SDL.h"
 #include "SDL_image.h"
 #include "frame/PackManager.h"
+#include "game/Brumfeld.h"
+#include "hud/Menu.h"
+#include "world/WorldMap.h"
 
 namespace {
 
@@ -347,4 +355,267 @@ TEST(ArtSprites, AnimationFramesReallyDiffer)
                 << a.name << ": cells " << a.frames[i] << " and " << a.frames[i + 1];
         }
     }
+}
+
+namespace {
+
+// The distant layer of a level as the game loads it.
+struct DistantLayer {
+    int columns = 0;
+    std::vector<int32_t> cells; // six a column, its top cell first
+    int32_t At(int column, int row) const { return cells[static_cast<size_t>(6 * column + (5 - row))]; }
+};
+
+DistantLayer LoadDistant(int level)
+{
+    const std::string name = "L" + std::to_string(level) + ".qlv";
+    DistantLayer out;
+    if (!WorldMap::I.LoadMap(name.c_str()))
+        return out;
+    out.columns = WorldMap::I.iWidth / 2;
+    out.cells.assign(WorldMap::I.pLayer[0], WorldMap::I.pLayer[0] + 3 * WorldMap::I.iWidth);
+    WorldMap::I.CleanUp();
+    return out;
+}
+
+// Texel (x, y) of a packed picture, as the art kit's colour.
+Rgba At(const Picture& p, int x, int y)
+{
+    const Uint8* t = &p.rgba[4 * (static_cast<size_t>(y) * p.width + x)];
+    return Rgba{t[0], t[1], t[2], t[3]};
+}
+
+bool Same(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A texel of a distant cell (64 x 64 texels), with an empty cell clear.
+Rgba CellTexel(const Picture& atlas, int32_t code, int x, int y)
+{
+    return code <= 0 ? kClear : At(atlas, (code % 8) * 64 + x, (code / 8) * 64 + y);
+}
+
+bool SameOrClear(Rgba a, Rgba b)
+{
+    return (a.a == 0 && b.a == 0) || Same(a, b);
+}
+
+bool IsSky(int32_t code)
+{
+    for (int32_t sky : {far::kMoon, far::kCloudSmall, far::kCloudLeft, far::kCloudMiddle, far::kCloudRight,
+                        far::kCloud, far::kBirds, far::kStars, far::kStars2})
+        if (code == sky)
+            return true;
+    return false;
+}
+
+// The art sources of data/art, read once.
+const Sources& ArtSources()
+{
+    static Sources src;
+    static const bool loaded = src.Load(std::string(PELMO_SOURCE_DIR) + "/data/art");
+    EXPECT_TRUE(loaded);
+    return src;
+}
+
+bool Meets(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh)
+{
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+// The menu's page and cursor state, put back after each test.
+class MenuLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Menua::I.Reset(); }
+    void TearDown() override
+    {
+        Menua::I.Reset();
+        Menua::I.iCheckpointLevels = 0;
+    }
+};
+
+} // namespace
+
+// Where two cells of the distant layer meet, their facing texel lines are the same, so no seam shows
+// however the wheel bends them; a cell beside an empty one, or in the top row, ends in clear texels.
+TEST(ArtDistant, EveryJoinOfEveryLevelIsSeamless)
+{
+    const Picture day = Get("tiles_0_0.tga"), night = Get("tiles_1_0.tga");
+    ASSERT_EQ(512, day.width);
+    ASSERT_EQ(512, night.width);
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        const DistantLayer layer = LoadDistant(level);
+        ASSERT_GT(layer.columns, 0) << "level " << level;
+        const Picture& atlas = bLevelNight[level] ? night : day;
+        int seams = 0;
+        std::string first;
+        const auto check = [&](int column, int row, int32_t a, int32_t b, bool across) {
+            for (int i = 0; i < 64; ++i) {
+                const Rgba ta = across ? CellTexel(atlas, a, 63, i) : CellTexel(atlas, a, i, 0);
+                const Rgba tb = across ? CellTexel(atlas, b, 0, i) : CellTexel(atlas, b, i, 63);
+                if (SameOrClear(ta, tb))
+                    continue;
+                if (seams++ == 0)
+                    first = "column " + std::to_string(column) + ", row " + std::to_string(row) + ": code " +
+                            std::to_string(a) + (across ? " beside " : " under ") + std::to_string(b);
+                return;
+            }
+        };
+        for (int c = 0; c < layer.columns; ++c)
+            for (int r = 0; r < far::kRows; ++r) {
+                const int32_t code = layer.At(c, r);
+                if (c + 1 < layer.columns)
+                    check(c, r, code, layer.At(c + 1, r), true);
+                check(c, r, code, r + 1 < far::kRows ? layer.At(c, r + 1) : 0, false);
+            }
+        EXPECT_EQ(0, seams) << "level " << level << ", first at " << first;
+    }
+}
+
+// At night nothing of the land stands where the stars and the moon can be drawn: in the layer they
+// keep to their rows above the land, and the night picture's far range keeps below those rows of the
+// ring on which the game draws the layer.
+TEST(ArtDistant, NightSkyKeepsAboveTheLand)
+{
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        if (!bLevelNight[level])
+            continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        const DistantLayer layer = LoadDistant(level);
+        ASSERT_GT(layer.columns, 0);
+        int moons = 0;
+        for (int c = 0; c < layer.columns; ++c)
+            for (int r = 0; r < far::kRows; ++r) {
+                const int32_t code = layer.At(c, r);
+                moons += code == far::kMoon;
+                if (code == far::kMoon || code == far::kStars || code == far::kStars2) {
+                    EXPECT_GE(r, far::kStarRow) << "a star or the moon in column " << c;
+                } else if (code != 0 && !IsSky(code)) {
+                    EXPECT_LT(r, far::kStarRow) << "land code " << code << " in column " << c;
+                }
+            }
+        EXPECT_GT(moons, 0);
+    }
+    // The night picture shows its sky wherever it is not the far range's land; the layer is translated
+    // to (320, 1220) and seen through glOrtho(-130, 760, 580, -300) stretched over the 640 x 480 screen,
+    // and its row r starts at radius 740 + 64 r from the translated origin.
+    const Picture picture = Get("background2.tga");
+    const Image sky = LevelSky(ArtSources(), true);
+    ASSERT_EQ(512, picture.width);
+    ASSERT_EQ(512, sky.Width());
+    const float starRadius = 740.0f + 64.0f * far::kStarRow;
+    int land = 0, above = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            if (Same(At(picture, x, y), sky.Get(x, y)))
+                continue;
+            const float sx = (x + 0.5f) * 640.0f / 512.0f, sy = (y + 0.5f) * 480.0f / 512.0f;
+            const float mx = sx * 890.0f / 640.0f - 130.0f, my = sy * 880.0f / 480.0f - 300.0f;
+            ++land;
+            above += std::hypot(mx - 320.0f, 1220.0f - my) >= starRadius;
+        }
+    EXPECT_GT(land, 512 * 512 / 8) << "the night shows a far range";
+    EXPECT_EQ(0, above) << "texels of land among the stars";
+}
+
+TEST(ArtScreens, VictoryPictureFadesIntoTheWhitePage)
+{
+    const Picture p = Get("VictoryScreen.tga");
+    ASSERT_EQ(480, p.width);
+    const auto white = [&](int x, int y) {
+        // as blended over the white page
+        const Rgba t = At(p, x, y);
+        for (const uint8_t channel : {t.r, t.g, t.b})
+            if (255 - (255 - channel) * t.a / 255 < 250)
+                return false;
+        return true;
+    };
+    int rim = 0, middle = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if (std::min({x, y, 479 - x, 479 - y}) < 8)
+                rim += !white(x, y);
+            else if (x >= 140 && x < 340 && y >= 140 && y < 340)
+                middle += !white(x, y);
+        }
+    EXPECT_EQ(0, rim) << "texels of the rim that stand out from the page";
+    EXPECT_GT(middle, 200 * 200 * 9 / 10) << "the scene fills the middle";
+}
+
+// The title's pixels are where the two menu pictures, as the game draws them over the screen, differ
+// from the scene without the title.
+TEST_F(MenuLayoutTest, TitleKeepsClearOfEveryPagePanel)
+{
+    const Picture left = Get("menu_bg_1.tga"), right = Get("menu_bg_2.tga");
+    const Image backdrop = MenuBackdrop(ArtSources());
+    ASSERT_EQ(480, left.width);
+    ASSERT_EQ(480, right.width);
+    ASSERT_EQ(640, backdrop.Width());
+    for (int page = 1; page <= 3; ++page) {
+        Menua::I.iPage = page;
+        MenuRect rects[11];
+        const int n = Menua::I.Layout(rects);
+        const MenuRect* panel = std::find_if(rects, rects + n, [page](const MenuRect& r) {
+            return r.texture == page + 1; // "menu_1.tga" to "menu_3.tga"
+        });
+        ASSERT_NE(panel, rects + n) << "page " << page;
+        int title = 0, covered = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                // menu_bg_1 is drawn over menu_bg_2, which starts at x 160
+                const Rgba shown = x < 480 ? At(left, x, y) : At(right, x - 160, y);
+                if (Same(shown, backdrop.Get(x, y)))
+                    continue;
+                ++title;
+                covered += Meets(x, y, 1, 1, panel->x, panel->y, panel->w, panel->h);
+            }
+        EXPECT_GT(title, 10000) << "the title is there";
+        EXPECT_EQ(0, covered) << "title pixels under the panel of page " << page;
+    }
+}
+
+// The hint is what the level page's picture holds beyond its panel; it lies where no entry is drawn,
+// with any number of entries open and at every step of their slides.
+TEST_F(MenuLayoutTest, LevelHintNeverMeetsAnEntry)
+{
+    const Picture page = Get("menu_1.tga");
+    const Image panelOnly = MenuSelectPanel(ArtSources());
+    ASSERT_EQ(300, page.width);
+    ASSERT_EQ(300, panelOnly.Width());
+    int x0 = 300, y0 = 300, x1 = -1, y1 = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (!Same(At(page, x, y), panelOnly.Get(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0) << "the page has a hint";
+    Menua::I.iPage = 1;
+    for (int open = 0; open <= 3; ++open)
+        for (int slide = 0; slide <= 24; ++slide) {
+            Menua::I.iCheckpointLevels = open;
+            for (int& s : Menua::I.iLevelSlide)
+                s = slide;
+            MenuRect rects[11];
+            const int n = Menua::I.Layout(rects);
+            const MenuRect* panel =
+                std::find_if(rects, rects + n, [](const MenuRect& r) { return r.texture == 2; });
+            ASSERT_NE(panel, rects + n);
+            // the page's 300 texels cover the panel's rectangle
+            const float k = panel->w / 300.0f;
+            const float hx = panel->x + x0 * k, hy = panel->y + y0 * k, hw = (x1 - x0 + 1) * k,
+                        hh = (y1 - y0 + 1) * k;
+            int entries = 0;
+            for (int i = 0; i < n; ++i) {
+                if (rects[i].texture != 6) // "menu_level.tga", the entries
+                    continue;
+                ++entries;
+                EXPECT_FALSE(Meets(hx, hy, hw, hh, rects[i].x, rects[i].y, rects[i].w, rects[i].h))
+                    << open + 1 << " entries open, slide " << slide << ", entry at y " << rects[i].y;
+            }
+            EXPECT_EQ(open + 1, entries);
+        }
 }

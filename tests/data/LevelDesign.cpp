@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct LoadedLevel {
     int width = 0;
     std::vector<int32_t> background, main, front;
     int Front(int c, int r) const { return front[static_cast<size_t>(12 * c + (11 - r))]; }
+    int Main(int c, int r) const { return main[static_cast<size_t>(12 * c + (11 - r))]; }
 };
 
 LoadedLevel Load(int level)
@@ -44,6 +46,17 @@ int KindOf(int code)
     if (code == 8)
         return 58;
     return code >= 54 && code <= 62 ? code : 0;
+}
+
+// The theme a level's source names on its "background" line.
+std::string Theme(int level)
+{
+    std::ifstream in(std::string(PELMO_SOURCE_DIR) + "/data/levels/L" + std::to_string(level) + ".lvl");
+    std::string word, theme;
+    while (in >> word)
+        if (word == "background" && in >> theme)
+            return theme;
+    return "";
 }
 
 bool Has(const std::vector<int32_t>& layer, int code)
@@ -148,6 +161,27 @@ TEST_F(LevelDesign, NightLevelsLookLikeNight)
             EXPECT_TRUE(Has(levels_[i].background, kMoon)) << "a moon over the distant hills";
         }
     }
+}
+
+// The menu's four starting points open on looks of their own: four themes of the distant layer, and
+// the three by day on grounds of three materials under the start point.
+TEST_F(LevelDesign, StartEntriesOpenOnLooksOfTheirOwn)
+{
+    const int startColumn = (820 + 10) / 32; // the start point's left foot
+    std::set<std::string> themes;
+    std::set<int> grounds;
+    for (int level : {0, 5, 10, 15}) {
+        themes.insert(Theme(level));
+        if (kNight[level])
+            continue;
+        int surface = 0;
+        for (int r = 11; r >= 0 && surface == 0; --r)
+            if (levels_[level].Main(startColumn, r) >= 1 && levels_[level].Main(startColumn, r) <= 15)
+                surface = levels_[level].Main(startColumn, r);
+        grounds.insert(surface);
+    }
+    EXPECT_EQ(themes.size(), 4u);
+    EXPECT_EQ(grounds.size(), 3u);
 }
 
 } // namespace
