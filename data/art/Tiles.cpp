@@ -785,12 +785,17 @@ static Image FrontCell(const Sources& src, int code)
     return c;
 }
 
+// Each cell's clear edge takes its own shape's colour, never its neighbour's in the atlas: the game's
+// inset keeps the filter inside a cell.
 Image TileAtlas(const std::function<Image(int)>& make)
 {
-    Sheet sheet(8, 8, kCell, kCell);
-    for (int k = 1; k < 64; ++k)
-        sheet.Place(k % 8, k / 8, make(k));
-    return sheet.Picture().Upscaled(2);
+    Image atlas(8 * kCell, 8 * kCell);
+    for (int k = 1; k < 64; ++k) {
+        Image cell = make(k);
+        cell.BleedIntoClear(2);
+        atlas.Paste(cell, (k % 8) * kCell, (k / 8) * kCell);
+    }
+    return atlas.Upscaled(2);
 }
 
 Image MakeTilesMainPicture(const Sources& src)

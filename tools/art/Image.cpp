@@ -153,6 +153,13 @@ void Image::Blit(const Image& src, int x, int y)
             Put(x + i, y + j, src.Get(i, j));
 }
 
+void Image::Paste(const Image& src, int x, int y)
+{
+    for (int j = 0; j < src.iHeight; ++j)
+        for (int i = 0; i < src.iWidth; ++i)
+            Set(x + i, y + j, src.Get(i, j));
+}
+
 Image Image::Upscaled(int factor) const
 {
     Image out(iWidth * factor, iHeight * factor);
@@ -211,6 +218,34 @@ void Image::Outline(Rgba c, int thickness, bool round)
             if (near)
                 Set(x, y, c);
         }
+}
+
+void Image::BleedIntoClear(int reach)
+{
+    for (int pass = 0; pass < reach; ++pass) {
+        const Image before = *this;
+        for (int y = 0; y < iHeight; ++y)
+            for (int x = 0; x < iWidth; ++x) {
+                const Rgba here = before.Get(x, y);
+                if (here.a != 0 || here.r != 0 || here.g != 0 || here.b != 0)
+                    continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const Rgba p = before.Get(x + dx, y + dy);
+                        if (p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0)
+                            continue;
+                        r += p.r;
+                        g += p.g;
+                        b += p.b;
+                        ++n;
+                    }
+                if (n > 0)
+                    Set(x, y,
+                        Rgba{static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
+                             static_cast<uint8_t>(b / n), 0});
+            }
+    }
 }
 
 bool Image::WriteTga(const std::string& path) const

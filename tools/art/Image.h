@@ -40,14 +40,18 @@ class Image {
     void Line(float x0, float y0, float x1, float y1, float thickness, Rgba c);
     void VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom, bool dither);
 
-    void Blit(const Image& src, int x, int y); // blends over
-    Image Upscaled(int factor) const;          // nearest: each pixel becomes a factor x factor block
-    Image Halved() const;                      // 2 x 2 box filter weighted by alpha
+    void Blit(const Image& src, int x, int y);  // blends over
+    void Paste(const Image& src, int x, int y); // replaces, clear pixels and all
+    Image Upscaled(int factor) const;           // nearest: each pixel becomes a factor x factor block
+    Image Halved() const;                       // 2 x 2 box filter weighted by alpha
     Image Crop(int x, int y, int w, int h) const;
 
     // Paints colour into the transparent pixels within `thickness` of an opaque one (square reach,
     // without the corners when `round`).
     void Outline(Rgba c, int thickness = 1, bool round = true);
+    // Gives each clear pixel within `reach` of a drawn one the mean colour of the drawn ones next to it,
+    // alpha kept 0: a linear filter then blends an edge towards the shape's own colour, not towards black.
+    void BleedIntoClear(int reach);
 
     bool WriteTga(const std::string& path) const;
 
