@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../tools/levels/RunScript.h"
+#include "RunScript.h"
 #include "GamePlayTest.h"
 #include "support/TempDir.h"
 #include "enemies/EnemyManager.h"
