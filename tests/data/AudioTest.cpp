@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -213,6 +214,23 @@ TEST_F(AudioData, MissingMemberGivesNoChunk)
     Decoded d;
     EXPECT_FALSE(Load("Data/Sound.pak", "sndNothing.wav", d));
     EXPECT_FALSE(Load("Data/NoSuch.pak", "sndJump.wav", d));
+}
+
+// The build packs every effect of data/audio/effects.txt; the names above are the thirteen the game loads. An
+// effect added to or dropped from the source must fail here, not go unheard.
+TEST_F(AudioData, SoundPackHoldsExactlyTheGamesEffects)
+{
+    PackManager* pm = PackManager::Instance();
+    ASSERT_TRUE(pm->OpenPackFile("Data/Sound.pak"));
+    std::vector<std::string> members;
+    for (int i = 0; i < pm->GetFileAmount(); ++i)
+        members.emplace_back(pm->GetNameByIndex(i), strnlen(pm->GetNameByIndex(i), 32));
+    std::vector<std::string> effects;
+    for (const EffectCase& c : kEffects)
+        effects.emplace_back(c.member);
+    std::sort(members.begin(), members.end());
+    std::sort(effects.begin(), effects.end());
+    EXPECT_EQ(members, effects);
 }
 
 // What the test reads from a tune source: grid, key, and the pitched notes of each pattern and voice.
