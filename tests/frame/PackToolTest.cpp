@@ -42,6 +42,24 @@ TEST_F(PackTool, CreatesThePackAndListsItsMembers)
     EXPECT_EQ(out, longest + "\t2\n");
 }
 
+// The build packs quietly: the same bytes, no report of each member, and its refusals still said.
+TEST_F(PackTool, QuietCreateWritesTheSamePackWithoutTheReport)
+{
+    WriteFile("a.bin", ToBytes("0123456789"));
+    WriteFile("c.bin", ToBytes("abcde"));
+    ASSERT_EQ(Run("create loud.pak a.bin c.bin"), 0) << err;
+    EXPECT_NE(out.find("File Name: c.bin"), std::string::npos);
+    ASSERT_EQ(Run("create --quiet quiet.pak a.bin c.bin"), 0) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(ReadFile("quiet.pak"), ReadFile("loud.pak"));
+
+    EXPECT_NE(Run("create --quiet out.pak a.bin missing.bin"), 0);
+    EXPECT_FALSE(Exists("out.pak"));
+    EXPECT_NE(err.find("missing.bin"), std::string::npos);
+    EXPECT_EQ(out, "");
+}
+
 TEST_F(PackTool, RefusesMembersItCouldNotPackWhole)
 {
     WriteFile("a.bin", ToBytes("0123456789"));
@@ -84,7 +102,7 @@ TEST_F(PackTool, ListRefusesWhatIsNoWholePack)
 
 TEST_F(PackTool, UsageOnAnythingElse)
 {
-    for (const char* args : {"", "create", "list", "list a.pak b.pak", "pack out.pak a"}) {
+    for (const char* args : {"", "create", "create --quiet", "list", "list a.pak b.pak", "pack out.pak a"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args), 2);
         EXPECT_NE(err.find("usage:"), std::string::npos);

@@ -6,14 +6,16 @@
 
 static const size_t kMaxName = 31;
 static const int kMaxMembers = 64;
+static const char* const kQuiet = "--quiet";
 
 static int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s create OUTPUT.pak NAME...\n"
+                 "usage: %s create [--quiet] OUTPUT.pak NAME...\n"
                  "       %s list PACK.pak\n"
                  "create is run in the directory that holds the NAMEs: bare file names of at most %zu\n"
-                 "characters, which become the member names; at most %d members.\n",
+                 "characters, which become the member names; at most %d members. --quiet leaves out the\n"
+                 "report of each member on standard output.\n",
                  program, program, kMaxName, kMaxMembers);
     return 2;
 }
@@ -92,8 +94,16 @@ static int List(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "create") == 0)
-        return Create(argv[2], argc - 3, argv + 3);
+    const bool quiet = argc >= 3 && std::strcmp(argv[2], kQuiet) == 0;
+    const int output = quiet ? 3 : 2;
+    if (argc > output && std::strcmp(argv[1], "create") == 0) {
+        // The report is the pack writer's own, on standard output; errors go to standard error and stay.
+        if (quiet && !std::freopen("/dev/null", "w", stdout)) {
+            std::fprintf(stderr, "pelmo_pack: cannot silence standard output\n");
+            return 1;
+        }
+        return Create(argv[output], argc - output - 1, argv + output + 1);
+    }
     if (argc == 3 && std::strcmp(argv[1], "list") == 0)
         return List(argv[2]);
     return Usage(argv[0]);
