@@ -92,7 +92,6 @@ const int kMacroSteps = 8;
 const int kRolloutSteps = 32;
 const long kNodeBudget = 200000;
 const size_t kProgressWindow = 24; // macro continuations tried per level before giving up
-const size_t kMaxRunSteps = 20000;
 
 struct Macro {
     unsigned first; // keys of the first firstSteps steps
