@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game, its tools and its tests with AddressSanitizer and UndefinedBehaviorSanitizer (clang),
 # runs the whole test suite in that build, then checks a scripted run of the real game for leaks.
-# Uses the default data of build/ (run scripts/test.sh, or build build/, first).
+# Uses the default data of build/ (run scripts/test.sh, or build build/, first). Arguments go to CMake's
+# configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 xvfb=(xvfb-run -a -s '-screen 0 1024x768x24 -noreset')
 
-CC=clang CXX=clang++ cmake -S . -B build-asan -DPELMO_SANITIZE=ON -DPELMO_BUILD_DATA=OFF
+CC=clang CXX=clang++ cmake -S . -B build-asan -DPELMO_SANITIZE=ON -DPELMO_BUILD_DATA=OFF "$@"
 cmake --build build-asan -j"$(nproc)"
 ln -sfn "$root/build/Data" build-asan/Data
 

@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/check-format.sh
-cmake -S . -B build
+# Warnings are errors here, so that none slips in unseen among the build's lines.
+cmake -S . -B build -DPELMO_WERROR=ON
 cmake --build build -j"$(nproc)"
 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
   ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
-./scripts/sanitize.sh
+./scripts/sanitize.sh -DPELMO_WERROR=ON
 ./scripts/fuzz.sh 60
