@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/check-format.sh
+./scripts/check-layers.sh
 # Warnings are errors here, so that none slips in unseen among the build's lines.
 cmake -S . -B build -DPELMO_WERROR=ON
 cmake --build build -j"$(nproc)"
