@@ -4,6 +4,7 @@
 # UndefinedBehaviorSanitizer and a leak check of a scripted game run, then each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+checkout=$(./scripts/check-clean.sh --state)
 ./scripts/install-deps.sh
 ./scripts/check-format.sh
 ./scripts/check-layers.sh
@@ -14,3 +15,4 @@ xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
   ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
 ./scripts/sanitize.sh -DPELMO_WERROR=ON
 ./scripts/fuzz.sh 60
+./scripts/check-clean.sh "$checkout"
