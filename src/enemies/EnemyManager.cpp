@@ -32,13 +32,24 @@ const int iEmitterPeriod = 100;      // steps between shots
 const float fEmitterReach = 1000.0f; // emitters farther from the reference x keep their timers
 const float fRemovalY = -256.0f;
 
+// The class an object is made as: how to make one, and its size in bytes.
+struct ObjectClass {
+    Actor* (*create)();
+    size_t bytes;
+};
+
 template <class T> Actor* Create()
 {
     return new T;
 }
 
+template <class T> constexpr ObjectClass ClassOf()
+{
+    return {Create<T>, sizeof(T)};
+}
+
 // One row per kind of object: its codes (kind ids follow the codes), texture slot, probe points in the
-// order top-left, top-right, bottom-left, bottom-right, and the creation log line.
+// order top-left, top-right, bottom-left, bottom-right, the creation log line and its class.
 struct ObjectRow {
     int firstCode;
     int lastCode;
@@ -46,47 +57,47 @@ struct ObjectRow {
     int textureSlot;
     ProbePoint probes[4];
     const char* logText;
-    Actor* (*create)();
+    ObjectClass objectClass;
 };
 
 // clang-format off
 const ObjectRow objectRows[] = {
     // Coin, the four values
     {40, 43, KIND_COIN_1, 2, {{4, 28}, {28, 28}, {4, 4}, {28, 4}},
-     "Enemy: Coin added(Not hostile)!\n", Create<Coin>},
+     "Enemy: Coin added(Not hostile)!\n", ClassOf<Coin>()},
     // Signs, exit
     {44, 44, KIND_EXIT_SIGN, 3, {{8, 48}, {56, 48}, {8, 0}, {56, 0}},
-     "Enemy: Exiit sign added(Not hostile)!\n", Create<Signs>},
+     "Enemy: Exiit sign added(Not hostile)!\n", ClassOf<Signs>()},
     // Signs, checkpoint
     {45, 45, KIND_CHECKPOINT_SIGN, 3, {{8, 48}, {56, 48}, {8, 0}, {56, 0}},
-     "Enemy: Check Point Sign added(Not hostile)!\n", Create<Signs>},
+     "Enemy: Check Point Sign added(Not hostile)!\n", ClassOf<Signs>()},
     // Enemy_Parrot: its fourth point lies 4 units right of its second
     {54, 54, KIND_PARROT, 4, {{4, 24}, {24, 24}, {4, 12}, {28, 12}},
-     "Enemy: Parrot added!\n", Create<Enemy_Parrot>},
+     "Enemy: Parrot added!\n", ClassOf<Enemy_Parrot>()},
     // Enemy_Blob_Dumb
     {55, 55, KIND_BLOB_DUMB, 0, {{6, 20}, {26, 20}, {6, 0}, {26, 0}},
-     "Enemy: Dumb Blob added!\n", Create<Enemy_Blob_Dumb>},
+     "Enemy: Dumb Blob added!\n", ClassOf<Enemy_Blob_Dumb>()},
     // Enemy_Blob
     {56, 56, KIND_BLOB, 0, {{6, 20}, {26, 20}, {6, 0}, {26, 0}},
-     "Enemy: Blob added!\n", Create<Enemy_Blob>},
+     "Enemy: Blob added!\n", ClassOf<Enemy_Blob>()},
     // Enemy_Sheppy
     {57, 57, KIND_SHEPPY, 0, {{4, 28}, {34, 28}, {4, 0}, {34, 0}},
-     "Enemy: Sheppy added!\n", Create<Enemy_Sheppy>},
+     "Enemy: Sheppy added!\n", ClassOf<Enemy_Sheppy>()},
     // Enemy_Bill
     {58, 58, KIND_BILL, 1, {{4, 22}, {28, 22}, {4, 10}, {28, 10}},
-     "Enemy: Bill added!\n", Create<Enemy_Bill>},
+     "Enemy: Bill added!\n", ClassOf<Enemy_Bill>()},
     // Enemy_Figaro
     {59, 59, KIND_FIGARO, 0, {{6, 25}, {24, 25}, {6, 2}, {24, 2}},
-     "Enemy: Figaro added!\n", Create<Enemy_Figaro>},
+     "Enemy: Figaro added!\n", ClassOf<Enemy_Figaro>()},
     // Enemy_Blob_2
     {60, 60, KIND_BLOB_2, 0, {{6, 20}, {26, 20}, {6, 0}, {26, 0}},
-     "Enemy: Blob2 added!\n", Create<Enemy_Blob_2>},
+     "Enemy: Blob2 added!\n", ClassOf<Enemy_Blob_2>()},
     // Enemy_Cocoa
     {61, 61, KIND_COCOA, 0, {{13, 19}, {19, 19}, {13, 13}, {19, 13}},
-     "Enemy: Cocoa added!\n", Create<Enemy_Cocoa>},
+     "Enemy: Cocoa added!\n", ClassOf<Enemy_Cocoa>()},
     // Enemy_Spikey: all four points in one row, halfway up its sprite
     {62, 62, KIND_SPIKEY, 1, {{8, 32}, {16, 32}, {24, 32}, {32, 32}},
-     "Enemy: Spikey added!\n", Create<Enemy_Spikey>},
+     "Enemy: Spikey added!\n", ClassOf<Enemy_Spikey>()},
 };
 // clang-format on
 static_assert(sizeof(objectRows) / sizeof(objectRows[0]) == 12, "one row per kind of object");
@@ -166,6 +177,12 @@ void RemoveFallen(std::list<Actor*>& actors)
 
 } // namespace
 
+size_t ActorSizeOfKind(int kind)
+{
+    const ObjectRow* row = RowOfKind(kind);
+    return row ? row->objectClass.bytes : 0;
+}
+
 EnemyManager::EnemyManager() = default;
 
 // The actors still listed at exit are freed too, so that a leak check of the game sees only real leaks.
@@ -189,7 +206,7 @@ void EnemyManager::Add(float x, float y, int code)
     // Every Bill is announced, from the level or from an emitter, before it exists.
     if (code == 58)
         PlaySound(sndCannon);
-    Actor* actor = row->create();
+    Actor* actor = row->objectClass.create();
     actor->SetTexture(texActors[row->textureSlot]);
     const ProbePoint* p = row->probes;
     actor->SetAABB(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);

@@ -1,6 +1,7 @@
 // Owner of every actor of a level but the player: creation, emitters, per-step update, contact and drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -17,6 +18,10 @@ struct EnemyEmitter {
 
 // Emitter code of the level to the object code it releases.
 extern const int iRealType[9];
+
+// Bytes of the object made for an actor kind id, 0 for a kind never made; for tools that keep a copy of an
+// actor byte for byte.
+size_t ActorSizeOfKind(int kind);
 
 // What CheckCollision and HitEnemy answer. CONTACT_NONE also covers a harmless touch: a pickup, a sign, a
 // resting Cocoa, or a hostile one while the player flashes. On CONTACT_HURT the damage is already taken.

@@ -18,18 +18,7 @@
 #include "RunScript.h"
 #include "game/Brumfeld.h"
 #include "game/GameDriver.h"
-#include "enemies/Coin.h"
 #include "enemies/EnemyManager.h"
-#include "enemies/Enemy_Bill.h"
-#include "enemies/Enemy_Blob.h"
-#include "enemies/Enemy_Blob_2.h"
-#include "enemies/Enemy_Blob_Dumb.h"
-#include "enemies/Enemy_Cocoa.h"
-#include "enemies/Enemy_Figaro.h"
-#include "enemies/Enemy_Parrot.h"
-#include "enemies/Enemy_Sheppy.h"
-#include "enemies/Enemy_Spikey.h"
-#include "enemies/Signs.h"
 #include "shared/ActorKinds.h"
 #include "shared/Globals.h"
 #include "world/Player.h"
@@ -245,37 +234,6 @@ Outcome Evaluate(GameDriver& game, const Watch& watch, const Macro& m)
 }
 
 // Everything a step of play reads or writes, so that a macro can be tried and taken back.
-size_t SizeOfKind(int kind)
-{
-    switch (kind) {
-    case KIND_PARROT:
-        return sizeof(Enemy_Parrot);
-    case KIND_BLOB:
-        return sizeof(Enemy_Blob);
-    case KIND_BLOB_DUMB:
-        return sizeof(Enemy_Blob_Dumb);
-    case KIND_BLOB_2:
-        return sizeof(Enemy_Blob_2);
-    case KIND_BILL:
-        return sizeof(Enemy_Bill);
-    case KIND_SHEPPY:
-        return sizeof(Enemy_Sheppy);
-    case KIND_FIGARO:
-        return sizeof(Enemy_Figaro);
-    case KIND_COCOA:
-        return sizeof(Enemy_Cocoa);
-    case KIND_SPIKEY:
-        return sizeof(Enemy_Spikey);
-    case KIND_COIN_1:
-    case KIND_COIN_2:
-    case KIND_COIN_3:
-    case KIND_COIN_4:
-        return sizeof(Coin);
-    default:
-        return sizeof(Signs);
-    }
-}
-
 struct Snapshot {
     alignas(Player) unsigned char player[sizeof(Player)];
     bool lastRun = false;
@@ -296,7 +254,7 @@ void Save(Snapshot& s)
     s.actors.clear();
     for (Actor* a : EnemyManager::I.actors) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(a);
-        s.actors.emplace_back(bytes, bytes + SizeOfKind(a->iType));
+        s.actors.emplace_back(bytes, bytes + ActorSizeOfKind(a->iType));
     }
     std::memcpy(s.emitters, EnemyManager::I.emitters, sizeof s.emitters);
     s.random = gRandom;
