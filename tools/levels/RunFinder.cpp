@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <GL/gl.h>
-#include "SDL.h"
 #include "RunScript.h"
 #include "game/Brumfeld.h"
 #include "game/GameDriver.h"
@@ -89,7 +88,7 @@ struct Macro {
     int steps;
 };
 
-const unsigned R = RUN_RIGHT, S = RUN_SHIFT, U = RUN_UP, L = RUN_LEFT, D = RUN_DOWN;
+const unsigned R = KEY_RIGHT, S = KEY_SHIFT, U = KEY_UP, L = KEY_LEFT, D = KEY_DOWN;
 const Macro kMacros[] = {
     {R | S, 8, R | S, kMacroSteps},         // run
     {R | S | U, 8, R | S | U, kMacroSteps}, // running jump, held
@@ -106,26 +105,6 @@ const Macro kMacros[] = {
 const int kMacroCount = static_cast<int>(sizeof(kMacros) / sizeof(kMacros[0]));
 
 enum Status { ALIVE = 0, HURT = 1, EXIT = 2, EXIT_UNSETTLED = 3 };
-
-void HoldKeys(unsigned keys)
-{
-    Uint8* state = SDL_GetKeyState(nullptr);
-    state[SDLK_UP] = (keys & RUN_UP) ? 1 : 0;
-    state[SDLK_DOWN] = (keys & RUN_DOWN) ? 1 : 0;
-    state[SDLK_LEFT] = (keys & RUN_LEFT) ? 1 : 0;
-    state[SDLK_RIGHT] = (keys & RUN_RIGHT) ? 1 : 0;
-    state[SDLK_LSHIFT] = (keys & RUN_SHIFT) ? 1 : 0;
-    state[SDLK_RSHIFT] = 0;
-    state[SDLK_RETURN] = (keys & RUN_ENTER) ? 1 : 0;
-}
-
-// One update step, as the driver runs it but without pumping events: keys held, then FrameMove().
-void StepQuiet(GameDriver& game, unsigned keys)
-{
-    HoldKeys(keys);
-    game.App().m_fElapsedTime = 0.025f;
-    game.App().FrameMove();
-}
 
 // The player leaves a level the way the next one expects a fresh start: unhurt, on its feet, not sliding.
 bool Settled()
@@ -159,7 +138,7 @@ Status RunMacro(GameDriver& game, const Watch& watch, const Macro& m, std::vecto
 {
     for (int i = 0; i < m.steps; ++i) {
         const unsigned keys = i < m.firstSteps ? m.first : m.rest;
-        StepQuiet(game, keys);
+        game.Step(keys);
         if (script)
             script->push_back(keys);
         const Status status = watch.Check();
@@ -208,19 +187,19 @@ Outcome Evaluate(GameDriver& game, const Watch& watch, const Macro& m)
         return out;
     // Carry on in the same direction with a simple reflex that jumps at pits, walls and enemies ahead:
     // does the macro leave the player somewhere it can go on from?
-    const unsigned carry = m.rest & (RUN_RIGHT | RUN_LEFT | RUN_SHIFT);
+    const unsigned carry = m.rest & (KEY_RIGHT | KEY_LEFT | KEY_SHIFT);
     out.rolloutAlive = 1;
     int held = 0;
     for (int i = 0; i < kRolloutSteps; ++i) {
         unsigned keys = carry;
         if (held > 0) {
-            keys |= RUN_UP;
+            keys |= KEY_UP;
             --held;
-        } else if ((carry & RUN_RIGHT) && Player::I.bStanding && Player::I.bJumpReady && DangerAhead()) {
-            keys |= RUN_UP;
+        } else if ((carry & KEY_RIGHT) && Player::I.bStanding && Player::I.bJumpReady && DangerAhead()) {
+            keys |= KEY_UP;
             held = 9;
         }
-        StepQuiet(game, keys);
+        game.Step(keys);
         const Status status = watch.Check();
         if (status == HURT) {
             out.rolloutAlive = 0;
@@ -322,7 +301,7 @@ void Expand(GameDriver& game, const Watch& watch, Frame& frame)
     frame.next = 0;
     const bool walkOnly = NearExit();
     for (int i = 0; i < kMacroCount; ++i) {
-        if (walkOnly && (kMacros[i].first & RUN_SHIFT))
+        if (walkOnly && (kMacros[i].first & KEY_SHIFT))
             continue;
         Restore(frame.start);
         outcomes[i] = Evaluate(game, watch, kMacros[i]);
@@ -402,7 +381,7 @@ bool Replay(GameDriver& game, const RunScript& run, std::string& why)
     Watch watch;
     watch.lives = Player::I.iLives;
     for (size_t i = 0; i < run.keys.size(); ++i) {
-        StepQuiet(game, run.keys[i]);
+        game.Step(run.keys[i]);
         const Status status = watch.Check();
         if (status == HURT) {
             why = "hurt or lost a life at step " + std::to_string(i);
@@ -430,7 +409,7 @@ bool FindLevelRun(GameDriver& game, RunScript& run)
     std::vector<unsigned> script;
     bool ok = true;
     for (int i = 0; i < kIdleStartSteps && ok; ++i) {
-        StepQuiet(game, 0);
+        game.Step(0);
         script.push_back(0);
         ok = watch.Check() == ALIVE;
     }
@@ -451,7 +430,7 @@ bool FindLevelRun(GameDriver& game, RunScript& run)
 }
 
 // The menu acts on a key only after a step without one: Enter opens the level page, Enter takes entry 0.
-const unsigned kMenuStart[] = {0, RUN_ENTER, 0, RUN_ENTER, 0};
+const unsigned kMenuStart[] = {0, KEY_ENTER, 0, KEY_ENTER, 0};
 
 bool InPlayAt(int level)
 {
@@ -465,12 +444,12 @@ int PlayWholeGame(GameDriver& game, const std::string& dir)
     srand(1);
     gDraws = 0;
     for (unsigned keys : kMenuStart)
-        StepQuiet(game, keys);
+        game.Step(keys);
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         long skip = gDraws;
         for (int i = 0; i < 2000 && !InPlayAt(level); ++i) {
             skip = gDraws;
-            StepQuiet(game, 0);
+            game.Step(0);
         }
         if (!InPlayAt(level)) {
             std::fprintf(stderr, "level %d did not start\n", level);
@@ -506,7 +485,7 @@ int PlayWholeGame(GameDriver& game, const std::string& dir)
                      run.keys.size());
     }
     for (int i = 0; i < 3000 && iGameState != STATE_MENU; ++i)
-        StepQuiet(game, 0);
+        game.Step(0);
     std::fprintf(stderr, "%s\n",
                  iGameState == STATE_MENU ? "back in the menu after the victory screen" : "no menu");
     return iGameState == STATE_MENU ? 0 : 1;
@@ -546,7 +525,7 @@ int main(int argc, char** argv)
         const size_t from = argc > 3 ? static_cast<size_t>(std::atol(argv[3])) : 0;
         if (argc > 4) {
             for (unsigned keys : run.keys)
-                StepQuiet(game, keys);
+                game.Step(keys);
             Watch watch;
             watch.lives = Player::I.iLives;
             Frame frame;
@@ -556,7 +535,7 @@ int main(int argc, char** argv)
             return 0;
         }
         for (size_t i = 0; i < run.keys.size() + 60; ++i) {
-            StepQuiet(game, i < run.keys.size() ? run.keys[i] : 0u);
+            game.Step(i < run.keys.size() ? run.keys[i] : 0u);
             const Player& p = Player::I;
             if (i >= from)
                 std::printf("%zu %s x %.1f y %.1f v %.1f boost %.2f health %d lives %d next %d\n", i,

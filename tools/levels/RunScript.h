@@ -14,16 +14,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The same bits as the game driver's keys (KEY_UP ... KEY_SHIFT, KEY_ENTER).
-enum RunKey : unsigned {
-    RUN_UP = 1u,
-    RUN_DOWN = 2u,
-    RUN_LEFT = 4u,
-    RUN_RIGHT = 8u,
-    RUN_SHIFT = 16u,
-    RUN_ENTER = 64u
-};
+#include "game/GameDriver.h"
 
 struct RunScript {
     int level = -1;
@@ -38,8 +29,9 @@ struct Letter {
     char letter;
     unsigned bit;
 };
-const Letter kLetters[] = {{'U', RUN_UP},    {'D', RUN_DOWN},  {'L', RUN_LEFT},
-                           {'R', RUN_RIGHT}, {'S', RUN_SHIFT}, {'E', RUN_ENTER}};
+// The keys are the game driver's bits, so that a run's steps go to GameDriver::Step as they are.
+const Letter kLetters[] = {{'U', KEY_UP},    {'D', KEY_DOWN},  {'L', KEY_LEFT},
+                           {'R', KEY_RIGHT}, {'S', KEY_SHIFT}, {'E', KEY_ENTER}};
 
 inline std::string KeyName(unsigned keys)
 {
