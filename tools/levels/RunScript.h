@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "LevelData.h"
 #include "game/GameDriver.h"
 
 struct RunScript {
@@ -123,4 +124,14 @@ inline bool ParseRunScript(const std::string& text, RunScript& run, std::string&
         return false;
     }
     return true;
+}
+
+inline bool ReadRunScript(const std::string& path, RunScript& run, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        error = "cannot read the file";
+        return false;
+    }
+    return ParseRunScript(std::string(bytes.begin(), bytes.end()), run, error);
 }
