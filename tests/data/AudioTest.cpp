@@ -216,19 +216,29 @@ TEST_F(AudioData, MissingMemberGivesNoChunk)
     EXPECT_FALSE(Load("Data/NoSuch.pak", "sndJump.wav", d));
 }
 
+// The names of a pack's members, sorted; empty when the pack does not open.
+std::vector<std::string> SortedMembers(const char* pack)
+{
+    PackManager* pm = PackManager::Instance();
+    std::vector<std::string> members;
+    if (!pm->OpenPackFile(pack))
+        return members;
+    for (int i = 0; i < pm->GetFileAmount(); ++i)
+        members.emplace_back(pm->GetNameByIndex(i), strnlen(pm->GetNameByIndex(i), 32));
+    pm->ClosePackFile();
+    std::sort(members.begin(), members.end());
+    return members;
+}
+
 // The build packs every effect of data/audio/effects.txt; the names above are the thirteen the game loads. An
 // effect added to or dropped from the source must fail here, not go unheard.
 TEST_F(AudioData, SoundPackHoldsExactlyTheGamesEffects)
 {
-    PackManager* pm = PackManager::Instance();
-    ASSERT_TRUE(pm->OpenPackFile("Data/Sound.pak"));
-    std::vector<std::string> members;
-    for (int i = 0; i < pm->GetFileAmount(); ++i)
-        members.emplace_back(pm->GetNameByIndex(i), strnlen(pm->GetNameByIndex(i), 32));
+    const std::vector<std::string> members = SortedMembers("Data/Sound.pak");
+    ASSERT_FALSE(members.empty());
     std::vector<std::string> effects;
     for (const EffectCase& c : kEffects)
         effects.emplace_back(c.member);
-    std::sort(members.begin(), members.end());
     std::sort(effects.begin(), effects.end());
     EXPECT_EQ(members, effects);
 }
@@ -385,6 +395,22 @@ const TuneCase kTunes[] = {
     {"track2.tune", "MusicStart2.ogg", "Music2.ogg", 50, 70},
     {"track3.tune", "MusicStart3.ogg", "Music3.ogg", 50, 70},
 };
+
+// The build packs the pieces that the tunes' intro and loop lines name; the names above are the seven the
+// game's music player loads. A piece renamed, added or dropped in a tune must fail here, not fall silent.
+TEST_F(AudioData, MusicPackHoldsExactlyTheGamesMusic)
+{
+    const std::vector<std::string> members = SortedMembers("Data/Music.pak");
+    ASSERT_FALSE(members.empty());
+    std::vector<std::string> music;
+    for (const TuneCase& c : kTunes)
+        for (const char* member : {c.intro, c.loop})
+            if (member)
+                music.emplace_back(member);
+    ASSERT_EQ(music.size(), 7u);
+    std::sort(music.begin(), music.end());
+    EXPECT_EQ(members, music);
+}
 
 TuneSource ReadTuneCase(const TuneCase& c)
 {
