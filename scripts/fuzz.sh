@@ -1,37 +1,82 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang) and runs each for a bounded time on seeds made from the default data.
-# Usage: fuzz.sh [seconds per target, default 60]. Uses build/Data (build build/ first).
+# Builds the libFuzzer targets (clang) and runs them on seeds made from the default data (build/ first).
+#
+#   fuzz.sh [SECONDS]                    every target at once, one process each, for SECONDS (default 60)
+#   fuzz.sh --campaign SECONDS [TARGET]  each target (default all four) for SECONDS in fork mode with
+#                                        FUZZ_WORKERS processes (default 3), FUZZ_AT_ONCE targets at a time
+#                                        (default 2); corpora are kept for the next campaign
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+campaign=0
+if [ "${1:-}" = "--campaign" ]; then
+  campaign=1
+  shift
+  [ $# -ge 1 ] || { echo "usage: $0 --campaign SECONDS [TARGET...]" >&2; exit 2; }
+fi
 seconds=${1:-60}
+shift || true
 targets=(pack level stored image)
+[ $# -gt 0 ] && targets=("$@")
+workers=${FUZZ_WORKERS:-3}
+at_once=${FUZZ_AT_ONCE:-2}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPELMO_FUZZ=ON -DPELMO_BUILD_DATA=OFF
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_seeds "${targets[@]/#/fuzz_}"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPELMO_FUZZ=ON -DPELMO_BUILD_DATA=OFF > /dev/null
+cmake --build build-fuzz -j8 --target fuzz_seeds "${targets[@]/#/fuzz_}"
 
-# Absolute: each target moves into a scratch directory of its own once it runs.
-work=$root/build-fuzz/run
-rm -rf "$work/seeds" "$work"/scratch_*
+# Absolute paths throughout: each target moves into a scratch directory of its own once it runs.
+if [ $campaign = 1 ]; then work=$root/build-fuzz/campaign; else work=$root/build-fuzz/run; fi
+rm -rf "$work/seeds" "$work"/scratch_* "$work"/findings-*
 mkdir -p "$work"
 build-fuzz/tests/fuzz/fuzz_seeds "$root/build/Data" "$work/seeds"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-pids=()
-for t in "${targets[@]}"; do
-  mkdir -p "$work/corpus-$t"
-  case $t in stored) len=256 ;; level) len=200000 ;; *) len=70000 ;; esac
-  (cd "$work" && SDL_AUDIODRIVER=dummy "$root/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=$len \
-     -timeout=10 -print_final_stats=1 "$work/corpus-$t" "$work/seeds/$t" > "$work/fuzz-$t.log" 2>&1) &
-  pids+=($!)
-done
-status=0
-for i in "${!targets[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    status=1
-    echo "fuzz_${targets[$i]} failed:"
-    tail -n 60 "$work/fuzz-${targets[$i]}.log"
+export SDL_AUDIODRIVER=dummy
+
+# The longest input each target takes: a stored-data file is 64 bytes, a level window of some 150 columns,
+# a picture or pack of a few hundred members' worth of header.
+max_len() { case $1 in stored) echo 256 ;; pack) echo 70000 ;; *) echo 16384 ;; esac; }
+
+# One target: its corpus grows in corpus-T, what it finds lands in findings-T, its log is fuzz-T.log.
+run_target() {
+  local t=$1 mode=()
+  mkdir -p "$work/corpus-$t" "$work/findings-$t"
+  if [ $campaign = 1 ]; then
+    # Fork mode goes on past a finding, so that one campaign collects them all.
+    mode=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
-  echo "fuzz_${targets[$i]}: $(grep -E 'stat::number_of_executed_units' "$work/fuzz-${targets[$i]}.log" || echo 'no stats')"
+  (cd "$work" && "$root/build-fuzz/tests/fuzz/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" \
+     -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$(max_len "$t")" -timeout=10 -print_final_stats=1 \
+     -artifact_prefix="$work/findings-$t/" "$work/corpus-$t" "$work/seeds/$t" > "$work/fuzz-$t.log" 2>&1)
+}
+
+# The last status line of a log: executions, coverage, features and corpus.
+summary() { grep -E '^#[0-9]+' "$1" | tail -n 1 || echo 'no status line'; }
+
+at_a_time=${#targets[@]}
+[ $campaign = 1 ] && at_a_time=$at_once
+status=0
+pids=()
+names=()
+wait_batch() {
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { status=1; echo "fuzz_${names[$i]} failed:"; tail -n 60 "$work/fuzz-${names[$i]}.log"; }
+  done
+  pids=()
+  names=()
+}
+for t in "${targets[@]}"; do
+  run_target "$t" &
+  pids+=($!)
+  names+=("$t")
+  [ ${#pids[@]} -lt "$at_a_time" ] || wait_batch
+done
+wait_batch
+rm -rf "$work"/scratch_*
+for t in "${targets[@]}"; do
+  findings=$(find "$work/findings-$t" -type f | wc -l)
+  echo "fuzz_$t: $(summary "$work/fuzz-$t.log"); corpus $(find "$work/corpus-$t" -type f | wc -l) files;" \
+    "findings $findings"
+  [ "$findings" -eq 0 ] || status=1
 done
 exit $status

@@ -22,10 +22,16 @@ void EnterScratchDirectory()
 
 void WriteScratchFile(const char* path, const uint8_t* data, size_t size)
 {
-    FILE* fp = fopen(path, "wb");
+    // Rewritten in place and cut to length: truncating a file to nothing makes ext4 write it out at close,
+    // which cost more than the run itself.
+    FILE* fp = fopen(path, "r+b");
+    if (!fp)
+        fp = fopen(path, "wb");
     if (!fp)
         abort();
     if (size > 0 && fwrite(data, 1, size, fp) != size)
+        abort();
+    if (fflush(fp) != 0 || ftruncate(fileno(fp), static_cast<off_t>(size)) != 0)
         abort();
     fclose(fp);
 }

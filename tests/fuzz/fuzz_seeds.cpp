@@ -1,5 +1,6 @@
 // Writes seed corpora for the fuzz targets from the default data packs.
 // Usage: fuzz_seeds DATA_DIR OUT_DIR; makes OUT_DIR/pack, level, image and stored.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +50,78 @@ static void WriteStoredSeed(const std::string& dir)
     WriteFile(dir + "/stored/seed.qsv", bytes, sizeof(bytes));
 }
 
+// Seeds stay small, so that each run is quick and a mutation lands in the header as often as in the pixels:
+// a window of a few level columns, a corner of a picture.
+static const int kSeedColumns = 32;
+static const int kSeedPicture = 16;
+
+static void PutLE32(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+static uint32_t LE32(const char* p)
+{
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    return u[0] | u[1] << 8 | u[2] << 16 | static_cast<uint32_t>(u[3]) << 24;
+}
+
+// Columns [first, first + count) of a level: the width word, then each layer's columns in file order (a
+// background column covers two tile columns).
+static std::string LevelWindow(const char* level, int width, int first, int count)
+{
+    std::string out;
+    PutLE32(out, static_cast<uint32_t>(count));
+    const int offsets[3] = {4, 4 + 12 * width, 4 + 60 * width};
+    const int perColumn[3] = {6, 12, 12};
+    const int columns[3][2] = {{first / 2, count / 2}, {first, count}, {first, count}};
+    for (int layer = 0; layer < 3; ++layer)
+        out.append(level + offsets[layer] + 4 * perColumn[layer] * columns[layer][0],
+                   4 * perColumn[layer] * columns[layer][1]);
+    return out;
+}
+
+static void WriteLevelSeeds(const std::string& dir, const char* name, const char* bytes, int size)
+{
+    const int width = size >= 4 ? static_cast<int>(LE32(bytes)) : 0;
+    if (width < 2 || width % 2 != 0 || size < 4 + 108 * width)
+        return;
+    const int count = width < kSeedColumns ? width : kSeedColumns;
+    // The start, the middle and the end of the level, each with its own codes.
+    const int firsts[3] = {0, (width / 2 - count / 2) & ~1, width - count};
+    for (int i = 0; i < 3; ++i) {
+        const std::string window = LevelWindow(bytes, width, firsts[i], count);
+        WriteFile(dir + "/level/" + name + "." + std::to_string(i), window.data(), window.size());
+    }
+}
+
+// The top-left corner of an uncompressed true-colour TGA, raw and run-length coded as one raw packet per row.
+static void WritePictureSeeds(const std::string& dir, const char* name, const char* bytes, int size)
+{
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes);
+    if (size < 18 || u[0] != 0 || u[1] != 0 || u[2] != 2 || (u[16] != 24 && u[16] != 32))
+        return;
+    const int w = u[12] | u[13] << 8, h = u[14] | u[15] << 8, depth = u[16] / 8;
+    const bool topLeft = (u[17] & 0x20) != 0;
+    const int side = kSeedPicture;
+    if (w < side || h < side || size < 18 + w * h * depth)
+        return;
+    for (const bool rle : {false, true}) {
+        std::string out(bytes, 18);
+        out[2] = rle ? 10 : 2;
+        out[12] = out[14] = static_cast<char>(side);
+        out[13] = out[15] = 0;
+        for (int row = 0; row < side; ++row) {
+            const int y = topLeft ? row : h - side + row;
+            if (rle)
+                out.push_back(static_cast<char>(side - 1));
+            out.append(bytes + 18 + (y * w) * depth, side * depth);
+        }
+        WriteFile(dir + "/image/" + name + (rle ? ".rle" : ".raw"), out.data(), out.size());
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -72,15 +145,17 @@ int main(int argc, char** argv)
         for (int i = 0; i < pack->GetFileAmount(); ++i) {
             char member[33] = {};
             std::memcpy(member, pack->GetNameByIndex(i), 32);
-            const char* kind = EndsWith(member, ".qlv")   ? "level"
-                               : EndsWith(member, ".tga") ? "image"
-                                                          : nullptr;
-            if (!kind)
-                continue;
             const int size = pack->GetSizeByIndex(i);
             const char* bytes = pack->GetDataByIndex(i);
-            if (bytes && WriteFile(out + "/" + kind + "/" + member, bytes, size))
-                ++members;
+            if (!bytes)
+                continue;
+            if (EndsWith(member, ".qlv"))
+                WriteLevelSeeds(out, member, bytes, size);
+            else if (EndsWith(member, ".tga"))
+                WritePictureSeeds(out, member, bytes, size);
+            else
+                continue;
+            ++members;
         }
         pack->ClosePackFile();
     }
