@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include "SDL_image.h"
 #include "frame/PackManager.h"
+#include "frame/imageguard.h"
 #include "frame/rwops.h"
 
 #ifndef GL_ABGR_EXT
@@ -329,34 +330,13 @@ unsigned int loadTextureScaled(SDL_Surface* surface, int width, int height)
     return scaled ? loadTexture(scaled) : 0;
 }
 
-// Whether the TGA header at the stream's start claims no more pixels than its bytes can hold. The TGA decoder
-// trusts the header and works through every claimed pixel even after the data has run out, so a 31-byte
-// member claiming 12000 x 4000 pixels would keep it busy for minutes.
-static bool TgaHeaderFits(SDL_RWops* stream)
-{
-    Uint8 header[18] = {};
-    const int size = SDL_RWseek(stream, 0, SEEK_END);
-    SDL_RWseek(stream, 0, SEEK_SET);
-    if (size < 18 || SDL_RWread(stream, header, 18, 1) != 1) {
-        SDL_RWseek(stream, 0, SEEK_SET);
-        return size >= 0;
-    }
-    SDL_RWseek(stream, 0, SEEK_SET);
-    const long long pixels =
-        static_cast<long long>(header[12] | header[13] << 8) * (header[14] | header[15] << 8);
-    const long long bytesPerPixel = (header[16] + 7) / 8 > 0 ? (header[16] + 7) / 8 : 1;
-    const long long data = size - 18;
-    const bool rle = (header[2] & 8) != 0;
-    // A run-length packet is a header byte and at least one pixel byte, and covers at most 128 pixels.
-    return rle ? pixels <= data / 2 * 128 : pixels * bytesPerPixel <= data;
-}
-
 SDL_Surface* decodeImage(SDL_RWops* stream)
 {
-    SDL_Surface* surface = IMG_Load_RW(stream, 0);
+    // A refused picture counts as one the first stage could not decode.
+    SDL_Surface* surface = pictureHeaderFits(stream) ? IMG_Load_RW(stream, 0) : nullptr;
     if (!surface) {
         SDL_RWseek(stream, 0, SEEK_SET);
-        if (TgaHeaderFits(stream))
+        if (tgaHeaderFits(stream))
             surface = IMG_LoadTGA_RW(stream);
     }
     SDL_RWclose(stream);
