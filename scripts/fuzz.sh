@@ -24,11 +24,18 @@ at_once=${FUZZ_AT_ONCE:-2}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPELMO_FUZZ=ON -DPELMO_BUILD_DATA=OFF > /dev/null
 cmake --build build-fuzz -j8 --target fuzz_seeds "${targets[@]/#/fuzz_}"
 
-# Absolute paths throughout: each target moves into a scratch directory of its own once it runs.
+# Each target works in WORK/TARGET: corpus/ grows there, what it finds lands in findings/, its log is
+# fuzz.log. Absolute paths throughout, since a target moves into a scratch directory once it runs.
 if [ $campaign = 1 ]; then work=$root/build-fuzz/campaign; else work=$root/build-fuzz/run; fi
-rm -rf "$work/seeds" "$work"/scratch_* "$work"/findings-*
 mkdir -p "$work"
-build-fuzz/tests/fuzz/fuzz_seeds "$root/build/Data" "$work/seeds"
+seeds=$(mktemp -d "$work/seeds.XXXXXX")
+build-fuzz/tests/fuzz/fuzz_seeds "$root/build/Data" "$seeds"
+for t in "${targets[@]}"; do
+  rm -rf "$work/$t/seeds" "$work/$t/findings" "$work/$t"/scratch_*
+  mkdir -p "$work/$t/corpus" "$work/$t/findings"
+  mv "$seeds/$t" "$work/$t/seeds"
+done
+rm -rf "$seeds"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
@@ -37,17 +44,15 @@ export SDL_AUDIODRIVER=dummy
 # a picture or pack of a few hundred members' worth of header.
 max_len() { case $1 in stored) echo 256 ;; pack) echo 70000 ;; *) echo 16384 ;; esac; }
 
-# One target: its corpus grows in corpus-T, what it finds lands in findings-T, its log is fuzz-T.log.
 run_target() {
-  local t=$1 mode=()
-  mkdir -p "$work/corpus-$t" "$work/findings-$t"
+  local t=$1 dir=$work/$1 mode=()
   if [ $campaign = 1 ]; then
     # Fork mode goes on past a finding, so that one campaign collects them all.
     mode=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
-  (cd "$work" && "$root/build-fuzz/tests/fuzz/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" \
+  (cd "$dir" && "$root/build-fuzz/tests/fuzz/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" \
      -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$(max_len "$t")" -timeout=10 -print_final_stats=1 \
-     -artifact_prefix="$work/findings-$t/" "$work/corpus-$t" "$work/seeds/$t" > "$work/fuzz-$t.log" 2>&1)
+     -artifact_prefix="$dir/findings/" "$dir/corpus" "$dir/seeds" > "$dir/fuzz.log" 2>&1)
 }
 
 # The last status line of a log: executions, coverage, features and corpus.
@@ -60,7 +65,7 @@ pids=()
 names=()
 wait_batch() {
   for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || { status=1; echo "fuzz_${names[$i]} failed:"; tail -n 60 "$work/fuzz-${names[$i]}.log"; }
+    wait "${pids[$i]}" || { status=1; echo "fuzz_${names[$i]} failed:"; tail -n 60 "$work/${names[$i]}/fuzz.log"; }
   done
   pids=()
   names=()
@@ -72,11 +77,11 @@ for t in "${targets[@]}"; do
   [ ${#pids[@]} -lt "$at_a_time" ] || wait_batch
 done
 wait_batch
-rm -rf "$work"/scratch_*
 for t in "${targets[@]}"; do
-  findings=$(find "$work/findings-$t" -type f | wc -l)
-  echo "fuzz_$t: $(summary "$work/fuzz-$t.log"); corpus $(find "$work/corpus-$t" -type f | wc -l) files;" \
-    "findings $findings"
+  rm -rf "$work/$t"/scratch_*
+  findings=$(find "$work/$t/findings" -type f | wc -l)
+  echo "fuzz_$t: $(summary "$work/$t/fuzz.log"); corpus $(find "$work/$t/corpus" -type f | wc -l) files" \
+    "($(du -sk "$work/$t/corpus" | cut -f1) KiB); findings $findings"
   [ "$findings" -eq 0 ] || status=1
 done
 exit $status

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include "frame/PackManager.h"
+#include "support/Pictures.h"
 
 static const char* const kPacks[] = {"Data1.pak", "Data2.pak",  "Data3.pak", "Data4.pak", "Data5.pak",
                                      "Data6.pak", "Levels.pak", "Sound.pak", "Music.pak"};
@@ -122,6 +124,44 @@ static void WritePictureSeeds(const std::string& dir, const char* name, const ch
     }
 }
 
+// One small honest picture of every format and variant SDL_image detects, so that the fuzzer starts inside
+// each decoder rather than having to find its signature.
+static void WriteFormatSeeds(const std::string& dir)
+{
+    const auto stripes = [](int x, int y) { return (x + 2 * y) % 4; };
+    const std::pair<const char*, Bytes> pictures[] = {
+        {"p1.pbm", MakePnm('1', 6, 4)},
+        {"p2.pgm", MakePnm('2', 6, 4)},
+        {"p3.ppm", MakePnm('3', 6, 4)},
+        {"p4.pbm", MakePnm('4', 12, 4)},
+        {"p5.pgm", MakePnm('5', 6, 4)},
+        {"p5-16.pgm", MakePnm('5', 6, 4, 65535)},
+        {"p6.ppm", MakePnm('6', 6, 4)},
+        {"rle8.bmp", MakeBmpRle(300, 3, 8)},
+        {"rle4.bmp", MakeBmpRle(20, 3, 4)},
+        {"stripes.gif", MakeGif(12, 8, stripes)},
+        {"grey.jpg", MakeJpeg(16, 16, 1)},
+        {"colour.jpg", MakeJpeg(16, 8, 3)},
+        {"progressive.jpg", MakeJpeg(16, 16, 1, 0xc2)},
+        {"grey.tif", MakeTiff(6, 4, 1, 1)},
+        {"rgb.tif", MakeTiff(6, 4, 3, 1)},
+        {"packbits.tif", MakeTiff(200, 2, 1, 32773)},
+        {"deflate.tif", MakeTiff(32, 32, 1, 8)},
+        {"tiles.xcf", MakeXcf(70, 66, false)},
+        {"shared.xcf", MakeXcf(128, 64, true)},
+        {"one.xpm", MakeXpm(6, 4, 3, 1)},
+        {"two.xpm", MakeXpm(5, 3, 30, 2)},
+        {"runs.pcx", MakePcx(70, 3)},
+        {"planes.lbm", MakeLbm(20, 3)},
+        {"icon.ico", MakeIco(1, 4, 4)},
+        {"cursor.cur", MakeIco(2, 4, 4)},
+        {"rgb.png", MakePng(6, 4)},
+        {"thumbnail.xv", MakeXv(6, 4)},
+    };
+    for (const auto& picture : pictures)
+        WriteFile(dir + "/image/" + picture.first, picture.second.data(), picture.second.size());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -132,6 +172,7 @@ int main(int argc, char** argv)
     for (const char* sub : {"", "/pack", "/level", "/image", "/stored"})
         mkdir((out + sub).c_str(), 0755);
     WriteStoredSeed(out);
+    WriteFormatSeeds(out);
 
     PackManager* pack = PackManager::Instance();
     int members = 0;

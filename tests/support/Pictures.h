@@ -275,7 +275,8 @@ inline Bytes MakeTiff(int w, int h, int samples, int compression, int declaredW 
 }
 
 // An RGBA XCF whose one layer covers the canvas in run-length tiles of 64 x 64 (one long run a channel).
-// With shared tiles every tile's offset names the same data: the densest file the format allows.
+// With shared tiles every tile's offset names the same data, the densest file the format allows; the sides
+// must then be multiples of 64, so that all tiles are of one size.
 inline Bytes MakeXcf(int w, int h, bool sharedTiles)
 {
     const auto tileSide = [](int whole, int index) {
@@ -292,12 +293,13 @@ inline Bytes MakeXcf(int w, int h, bool sharedTiles)
     PutBigWords(out, {width, height, 0, 17, 1});
     out.push_back(1);
     PutBigWords(out, {0, 0});
-    // One layer, after the ends of the layer and channel lists: RGBA, named "a", no properties.
+    // One layer, after the ends of the layer and channel lists: RGBA, named "a", with property 8, visible,
+    // set to 1, since SDL_image draws only visible layers.
     const size_t layer = out.size() + 12;
     PutBigWords(out, {layer, 0, 0, width, height, 1, 2});
     PutText(out, "a");
     out.push_back(0);
-    PutBigWords(out, {0, 0});
+    PutBigWords(out, {8, 4, 1, 0, 0});
     // Its hierarchy right after (no mask), then the one level that holds the tiles.
     const size_t hierarchy = out.size() + 8;
     PutBigWords(out, {hierarchy, 0, width, height, 4, hierarchy + 20, 0, width, height});
