@@ -127,8 +127,20 @@ struct Refused {
     Bytes bytes;
 };
 
-// Headers of a few bytes that promise pictures far larger than the bytes behind them; each of these
-// decoders, unguarded, would allocate the picture and then stall or write past its buffers.
+TEST(ImageGuard, FewByteLiesAreRefusedByTheGuardOrFailInTheirDecoder)
+{
+    for (const FewByteLie& lie : FewByteLies()) {
+        SCOPED_TRACE(lie.format);
+        EXPECT_EQ(Fits(lie.bytes), !lie.guarded);
+        SDL_Surface* surface = Decode(lie.bytes);
+        EXPECT_EQ(surface, nullptr);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// More headers of a few bytes that promise pictures far larger than the bytes behind them: every kind of
+// PNM, and the variants of the guarded formats. Each of these decoders, unguarded, would allocate the
+// picture and then stall or write past its buffers.
 std::vector<Refused> Lies()
 {
     const auto huge = [](const char* header) { return Joined(Text(header), Bytes(8, 0x41)); };
@@ -136,16 +148,7 @@ std::vector<Refused> Lies()
     // The headers and the first bytes of the scan; a JPEG of 16000 x 16000 needs 8 MB of it at the least.
     const auto jpegHuge = [](int frame) { return First(MakeJpeg(16000, 16000, 1, frame), 160); };
     const auto tiffHuge = [](int compression) { return MakeTiff(2, 2, 1, compression, 16000, 16000); };
-    Bytes bmpHuge = MakeBmpRle(1, 1, 8);
-    bmpHuge[19] = bmpHuge[23] = 0x27; // 10000 x 10000, then a run of one pixel and the end of the bitmap
-    bmpHuge[18] = bmpHuge[22] = 0x10;
-    Bytes xcfHuge = Text(std::string("gimp xcf file") + '\0');
-    PutBig(xcfHuge, 16000, 4);
-    PutBig(xcfHuge, 16000, 4);
-    xcfHuge.insert(xcfHuge.end(), 20, 0);
     return {
-        {"the 12-byte PNM a long fuzz run found",
-         {0x50, 0x33, 0x80, 0x37, 0x33, 0x80, 0x80, 0x36, 0x36, 0x80, 0x3d, 0xf3}},
         {"P1 8000 x 8000", huge("P1 8000 8000\n")},
         {"P2 8000 x 8000", huge("P2 8000 8000 255\n")},
         {"P3 8000 x 8000", huge("P3 8000 8000 255\n")},
@@ -153,18 +156,15 @@ std::vector<Refused> Lies()
         {"P5 8000 x 8000", huge("P5 8000 8000 255\n")},
         {"P6 8000 x 8000", huge("P6 8000 8000 255\n")},
         {"P3 whose raster is not decimal", huge("P3 1000 1000 255\n=")},
-        {"BMP RLE8 of 10000 x 10000 ending at once", bmpHuge},
-        {"GIF 16000 x 16000 holding one pixel", MakeGif(1, 1, one, 16000, 16000)},
+        {"BMP RLE4 of 10000 x 10000", Patched(MakeBmpRle(1, 1, 4), {18, 22}, 10000, 70)},
         // Honest, but SDL_image's GIF reader writes past its buffers for it.
         {"GIF 16384 wide", MakeGif(16384, 1, one)},
-        {"JPEG baseline 16000 x 16000", jpegHuge(0xc0)},
         {"JPEG progressive 16000 x 16000", jpegHuge(0xc2)},
         {"JPEG arithmetic 16000 x 16000", jpegHuge(0xc9)},
         {"TIFF uncompressed 16000 x 16000", tiffHuge(1)},
-        {"TIFF PackBits 16000 x 16000", tiffHuge(32773)},
+        {"TIFF LZW 16000 x 16000", tiffHuge(5)},
         {"TIFF Deflate 16000 x 16000", tiffHuge(8)},
-        {"XCF canvas 16000 x 16000 without layers", xcfHuge},
-        {"XPM 16000 x 16000 without rows", Text("/* XPM */\n\"16000 16000 1 1\",\n\"a c #000000\",\n};\n")},
+        {"TIFF group 4 16000 x 16000", tiffHuge(4)},
     };
 }
 

@@ -1,10 +1,11 @@
-// TGA members whose headers lie about their size or type, loaded into textures under a real GL context:
-// texture 0 or a texture of a size the header or the request gives, never a fault.
+// Picture members whose headers lie, loaded into textures under a real GL context: texture 0 or a texture
+// of a size the header or the request gives, never a fault.
 #include "HostileFiles.h"
 
 #include <GL/gl.h>
 
 #include "frame/sdlgl.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -121,6 +122,26 @@ TEST_F(LyingImage, LyingHeadersGiveTextureZeroOrAWholeTexture)
     }
     // The honest picture is the control: it must load, or the table shows nothing.
     EXPECT_NE(LoadMember(Lies()[0].tga, 0, 0), 0u);
+}
+
+// A few bytes in each format SDL_image detects, each promising 10000 x 10000 pixels or more: texture 0, at
+// once, since no decoder gets to allocate the picture (the TGA lies are in the table above). That no
+// texture was made shows in the names: the loader would have taken the one after `before`.
+TEST_F(LyingImage, FewByteLiesOfEveryDetectedFormatMakeNoTexture)
+{
+    for (const FewByteLie& lie : FewByteLies()) {
+        SCOPED_TRACE(lie.format);
+        GLuint before = 0;
+        glGenTextures(1, &before);
+        EXPECT_EQ(LoadMember(lie.bytes, 0, 0), 0u);
+        EXPECT_EQ(LoadMember(lie.bytes, 256, 256), 0u);
+        GLuint after = 0;
+        glGenTextures(1, &after);
+        EXPECT_EQ(after, before + 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glDeleteTextures(1, &before);
+        glDeleteTextures(1, &after);
+    }
 }
 
 } // namespace

@@ -450,8 +450,9 @@ inline void PutPngChunk(Bytes& out, const char* type, const Bytes& data)
     PutBig(out, crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)), 4);
 }
 
-// An 8-bit RGB PNG, rows unfiltered.
-inline Bytes MakePng(int w, int h)
+// An 8-bit RGB PNG, rows unfiltered. A declared size other than 0 x 0 goes into the header in place of
+// w x h, which still size the pixels.
+inline Bytes MakePng(int w, int h, int declaredW = 0, int declaredH = 0)
 {
     Bytes raw;
     for (int y = 0; y < h; ++y) {
@@ -464,8 +465,8 @@ inline Bytes MakePng(int w, int h)
     compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
     packed.resize(size);
     Bytes header;
-    PutBig(header, static_cast<uint64_t>(w), 4);
-    PutBig(header, static_cast<uint64_t>(h), 4);
+    PutBig(header, static_cast<uint64_t>(declaredW ? declaredW : w), 4);
+    PutBig(header, static_cast<uint64_t>(declaredH ? declaredH : h), 4);
     PutBytes(header, {8, 2, 0, 0, 0});
     Bytes out;
     PutBytes(out, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
@@ -483,4 +484,80 @@ inline Bytes MakeXv(int w, int h)
     for (int i = 0; i < w * h; ++i)
         out.push_back(static_cast<unsigned char>(i * 13));
     return out;
+}
+
+// A header of a few bytes in each format SDL_image detects by its signature, each promising a picture of
+// 10000 x 10000 pixels or more. The loader's header guard refuses the `guarded` ones; the decoders of the
+// others fail at once by themselves.
+struct FewByteLie {
+    const char* format;
+    bool guarded;
+    Bytes bytes;
+};
+
+// Bytes [0, n) of a picture with the little-endian words at `at` set to `value`.
+inline Bytes Patched(Bytes bytes, std::initializer_list<size_t> at, uint32_t value, size_t n)
+{
+    for (size_t offset : at)
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    bytes.resize(n);
+    return bytes;
+}
+
+inline std::vector<FewByteLie> FewByteLies()
+{
+    const auto one = [](int, int) { return 1; };
+    // BMP: width and height at 18 and 22; compression at 30 (0: none; the maker's is 1, run lengths).
+    Bytes bmp = Patched(MakeBmpRle(1, 1, 8), {18, 22}, 10000, 70);
+    const Bytes bmpRle = bmp;
+    bmp[30] = 0;
+    // Icons and cursors: the image's own header follows the 22-byte directory.
+    const auto icon = [](int kind) {
+        return Patched(Patched(MakeIco(kind, 2, 2), {26}, 10000, 70), {30}, 20000, 70);
+    };
+    Bytes pcx = MakePcx(2, 2);
+    pcx[8] = pcx[10] = 0x7f; // x and y maxima of 16255
+    pcx[9] = pcx[11] = 0x3f;
+    pcx.resize(130);
+    Bytes lbm = MakeLbm(16, 1);
+    lbm[20] = lbm[22] = 0x3e; // 16000 x 16000, big-endian
+    lbm[21] = lbm[23] = 0x80;
+    Bytes webp;
+    PutText(webp, "RIFF");
+    PutLittle(webp, 30, 4);
+    PutText(webp, "WEBPVP8 ");
+    PutLittle(webp, 18, 4);
+    PutBytes(webp, {0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a, 0xff, 0x3f, 0xff, 0x3f}); // 16383 x 16383
+    webp.insert(webp.end(), 8, 0);
+    Bytes xcf;
+    PutText(xcf, "gimp xcf file");
+    xcf.push_back(0);
+    PutBigWords(xcf, {16000, 16000, 0, 0, 0, 0, 0, 0});
+    Bytes xpm;
+    PutText(xpm, "/* XPM */\n\"16000 16000 1 1\",\n\"a c #000000\",\n};\n");
+    Bytes xv;
+    PutText(xv, "P7 332\n#END_OF_COMMENTS\n16000 16000 255\n");
+    xv.insert(xv.end(), 8, 1);
+    // The headers of a 16000 x 16000 JPEG and the first 8 bytes of its scan, of some 8 MB at the least.
+    Bytes jpeg = MakeJpeg(16000, 16000, 1);
+    jpeg.resize(138 + 8);
+    return {
+        {"BMP", false, bmp},
+        {"BMP, run lengths", true, bmpRle},
+        {"CUR", false, icon(2)},
+        {"GIF", true, MakeGif(1, 1, one, 16000, 16000)},
+        {"ICO", false, icon(1)},
+        {"JPEG", true, jpeg},
+        {"LBM", false, lbm},
+        {"PCX", false, pcx},
+        {"PNG", false, MakePng(2, 2, 16000, 16000)},
+        // The 12 bytes a long fuzz run found: separators that are not white space.
+        {"PNM", true, {0x50, 0x33, 0x80, 0x37, 0x33, 0x80, 0x80, 0x36, 0x36, 0x80, 0x3d, 0xf3}},
+        {"TIFF", true, MakeTiff(2, 2, 1, 32773, 16000, 16000)},
+        {"WEBP", false, webp},
+        {"XCF", true, xcf},
+        {"XPM", true, xpm},
+        {"XV", false, xv},
+    };
 }
