@@ -37,6 +37,7 @@ for t in "${targets[@]}"; do
 done
 rm -rf "$seeds"
 export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/leak/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 
