@@ -1,4 +1,5 @@
-// Benchmarks of the frame's resources: pack lookups and member reads, texture loading, music decoding.
+// Benchmarks of the frame's resources: pack lookups and member reads, texture loading, the picture header
+// guard, music decoding.
 //
 // Run from the build directory (where Data/ is) under Xvfb, since the texture loader needs a GL context:
 //     SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24 -noreset' ./bench/frame/bench_frame
@@ -14,8 +15,10 @@
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "frame/PackManager.h"
+#include "frame/imageguard.h"
 #include "frame/rwops.h"
 #include "frame/sdlgl.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -154,6 +157,18 @@ Member LargestMember(const char* path, const char* tail)
     return largest;
 }
 
+// The largest picture of the picture packs.
+Member LargestPicture()
+{
+    Member picture;
+    for (const char* path : PICTURE_PACKS) {
+        const Member m = LargestMember(path, ".tga");
+        if (m.size > picture.size)
+            picture = m;
+    }
+    return picture;
+}
+
 // The default pack with the most members, for the lookups; null when none opens.
 const char* FullestPack()
 {
@@ -254,12 +269,7 @@ BENCHMARK(PackReadLevel);
 // The largest picture read whole through the file-window stream, as the decoders read it.
 void PackReadStream(benchmark::State& state)
 {
-    Member picture;
-    for (const char* path : PICTURE_PACKS) {
-        const Member m = LargestMember(path, ".tga");
-        if (m.size > picture.size)
-            picture = m;
-    }
+    const Member picture = LargestPicture();
     PackManager& pack = PackManager::I;
     if (picture.size < 0 || !pack.OpenPackFile(picture.pack.c_str())) {
         state.SkipWithError("no picture in Data/Data1.pak to Data6.pak");
@@ -309,6 +319,42 @@ void LoadTextureScaled(benchmark::State& state)
 }
 BENCHMARK(LoadTextureScaled)->Arg(0)->Arg(256)->Unit(benchmark::kMillisecond);
 
+// A crafted header of a few bytes, promising 10000 x 10000 pixels or more, through the whole decoding road:
+// refused by the header guard, or by a decoder that fails at once (no GL needed).
+void RefuseFewByteLie(benchmark::State& state, const FewByteLie& lie)
+{
+    for (auto _ : state) {
+        SDL_Surface* surface =
+            decodeImage(SDL_RWFromConstMem(lie.bytes.data(), static_cast<int>(lie.bytes.size())));
+        if (surface) {
+            SDL_FreeSurface(surface);
+            state.SkipWithError("the lie decoded");
+            break;
+        }
+    }
+    state.SetLabel(lie.guarded ? "refused by the guard" : "refused by its decoder");
+}
+
+// What the guard adds to the load of a default picture: SDL_image's signature tests of the guarded formats,
+// on a file-window stream over the largest member.
+void GuardDefaultPicture(benchmark::State& state)
+{
+    const Member picture = LargestPicture();
+    PackManager& pack = PackManager::I;
+    if (picture.size < 0 || !pack.OpenPackFile(picture.pack.c_str())) {
+        state.SkipWithError("no picture in Data/Data1.pak to Data6.pak");
+        return;
+    }
+    for (auto _ : state) {
+        SDL_RWops* rw = rwFromSizedFP(pack.GetFPByName(picture.name.c_str(), true), picture.size, false);
+        benchmark::DoNotOptimize(pictureHeaderFits(rw));
+        SDL_RWclose(rw);
+    }
+    state.SetLabel(picture.pack + ":" + picture.name);
+    pack.ClosePackFile();
+}
+BENCHMARK(GuardDefaultPicture)->Unit(benchmark::kMicrosecond);
+
 // The longest music piece decoded whole by the mixer through the file-window stream.
 void DecodeLongestMusic(benchmark::State& state)
 {
@@ -342,6 +388,11 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!EnterDataDirectory())
         std::fprintf(stderr, "bench_frame: no Data/Levels.pak here nor in the build directory\n");
+    static const std::vector<FewByteLie> lies = FewByteLies();
+    for (const FewByteLie& lie : lies)
+        benchmark::RegisterBenchmark((std::string("RefuseFewByteLie/") + lie.format).c_str(),
+                                     RefuseFewByteLie, lie)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
