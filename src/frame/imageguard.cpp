@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -192,23 +193,78 @@ bool PnmFits(MemberBytes& m)
                  {1, 1});
 }
 
-// BMP: only the run-length bitmaps need a guard; uncompressed ones fail at once when short. A run of at most
-// 255 pixels costs two bytes; the escapes that end a line or the bitmap early, or jump ahead, leave pixels
-// undefined rather than holding them.
+// BMP: SDL_image takes a header's depth and compression as they come (a depth of 65535 made a surface of
+// 255 bits a pixel, which SDL's conversion then crashed on), so the header must be one the format defines,
+// and its pixels must be in the member: whole rows of 4-byte multiples, or runs of at most 255 pixels for
+// two bytes. The run escapes that end a line or the bitmap early, or jump ahead, leave pixels undefined
+// rather than holding them.
 const Density kBmpRuns = {255, 2};
+
+struct BmpCompression {
+    long long code;
+    int depths[6]; // bits a pixel it takes; 0 ends the list
+    bool runs;     // run-length coded, and then bottom-up only
+};
+
+// SDL_image decodes no other compression.
+const BmpCompression kBmpCompressions[] = {
+    {0, {1, 4, 8, 16, 24, 32}, false}, // none
+    {1, {8}, true},                    // RLE8
+    {2, {4}, true},                    // RLE4
+    {3, {16, 32}, false},              // bit fields
+};
+
+// The sizes of the information headers the format defines; the OS/2 one of 12 bytes has 16-bit sizes.
+const long long kBmpInfoSizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
+
+struct BmpHeader {
+    long long info = -1;
+    long long w = -1;
+    long long h = 0;
+    long long planes = -1;
+    long long bits = -1;
+    long long compression = 0;
+    long long colours = 0;
+};
+
+bool ReadBmpHeader(MemberBytes& m, BmpHeader& b)
+{
+    b.info = m.Little(14, 4);
+    if (std::find(std::begin(kBmpInfoSizes), std::end(kBmpInfoSizes), b.info) == std::end(kBmpInfoSizes))
+        return false;
+    const bool old = b.info == 12;
+    b.w = old ? m.Little(18, 2) : Signed32(m.Little(18, 4));
+    b.h = old ? m.Little(20, 2) : Signed32(m.Little(22, 4));
+    b.planes = m.Little(old ? 22 : 26, 2);
+    b.bits = m.Little(old ? 24 : 28, 2);
+    b.compression = b.info >= 40 ? m.Little(30, 4) : 0;
+    b.colours = b.info >= 40 ? m.Little(46, 4) : 0;
+    return b.compression >= 0 && b.colours >= 0;
+}
+
+const BmpCompression* FindBmpCompression(const BmpHeader& b)
+{
+    for (const BmpCompression& c : kBmpCompressions)
+        if (c.code == b.compression &&
+            std::find(std::begin(c.depths), std::end(c.depths), b.bits) != std::end(c.depths))
+            return &c;
+    return nullptr;
+}
 
 bool BmpFits(MemberBytes& m)
 {
-    const long long infoSize = m.Little(14, 4);
-    // The old OS/2 header has no compression field.
-    if (infoSize < 40)
-        return true;
-    const long long compression = m.Little(30, 4);
-    if (compression != 1 && compression != 2)
-        return true;
-    const long double pixels = static_cast<long double>(std::llabs(Signed32(m.Little(18, 4)))) *
-                               std::llabs(Signed32(m.Little(22, 4)));
-    return Holds(pixels, pixels, m.Size() - 14 - infoSize, kBmpRuns);
+    BmpHeader b;
+    const BmpCompression* c = ReadBmpHeader(m, b) ? FindBmpCompression(b) : nullptr;
+    const long long pixelsAt = m.Little(10, 4);
+    if (!c || b.bits < 1 || b.planes != 1 || b.w < 1 || b.h == 0 || (c->runs && b.h < 0) ||
+        (b.bits <= 8 && b.colours > (1LL << b.bits)) || pixelsAt < 14 + b.info || pixelsAt > m.Size())
+        return false;
+    const long long rows = std::llabs(b.h);
+    const long double pixels = static_cast<long double>(b.w) * rows;
+    if (c->runs)
+        return Holds(pixels, pixels, m.Size() - pixelsAt, kBmpRuns);
+    const long double stride = std::floor((static_cast<long double>(b.w) * b.bits + 31) / 32) * 4;
+    return Holds(pixels, stride * rows, m.Size() - pixelsAt, {1, 1});
 }
 
 // GIF: an LZW code of w bits names a string of at most 2^w pixels, since the table holds no more entries,
@@ -216,6 +272,10 @@ bool BmpFits(MemberBytes& m)
 const Density kGifLzw = {4096 * 8, 12};
 // SDL_image's GIF reader writes past its buffers for images wider than this, honest or not.
 const long long kGifWidest = 16383;
+// The smallest and largest LZW minimum code sizes the format defines; SDL_image's decoder crashes at 12
+// and loops for ever at some larger ones.
+const int kGifLeastCodeSize = 2;
+const int kGifMostCodeSize = 8;
 
 long long GifColourTable(int flags)
 {
@@ -248,7 +308,8 @@ bool GifFits(MemberBytes& m)
         return false;
     const long long data = at + 10 + GifColourTable(flags);
     const long double pixels = static_cast<long double>(w) * h;
-    return Holds(pixels, pixels, m.Size() - data, kGifLzw);
+    return m.At(data) >= kGifLeastCodeSize && m.At(data) <= kGifMostCodeSize &&
+           Holds(pixels, pixels, m.Size() - data, kGifLzw);
 }
 
 // JPEG: every block of every component carries at least its DC code, one bit with a Huffman table of one
@@ -448,16 +509,175 @@ bool TiffFits(MemberBytes& m)
     return false;
 }
 
-// XCF: the picture is the canvas, and each 64 x 64 tile of a layer costs at least its 4-byte offset in its
-// level's list, even when tiles share their data. A canvas larger than its tiles can cover is refused
-// rather than made up.
+// XCF: SDL_image follows every offset of the file as it stands (layers, channels, their hierarchies,
+// levels and tiles), loops for ever on a property list that runs into the end of the member, and runs past
+// its buffers on a tile offset outside it; so the whole structure is walked here, with the 32-bit offsets
+// SDL_image reads. The picture is the canvas, and each 64 x 64 tile costs at least its 4-byte offset in
+// its level's list, even when tiles share their data: a canvas larger than its tiles could cover is
+// refused rather than made up.
 const Density kXcfTiles = {64 * 64, 4};
 const long long kXcfHeader = 26;
+const long long kXcfTileSide = 64;
+
+// Properties that SDL_image reads for itself must be as long as the format makes them, or its reading and
+// the guard's would part ways; -1 is the colour map's 4 + 3 x its count of at most 256 colours.
+struct XcfPropertySize {
+    long long type;
+    long long length;
+};
+
+const XcfPropertySize kXcfPropertySizes[] = {
+    {1, -1}, // colour map
+    {6, 4},  // opacity
+    {8, 4},  // visible
+    {15, 8}, // offsets
+    {16, 3}, // colour
+    {17, 1}, // compression
+};
+
+bool XcfPropertySizeFits(MemberBytes& m, long long at, long long type, long long length)
+{
+    for (const XcfPropertySize& size : kXcfPropertySizes)
+        if (size.type == type) {
+            const long long colours = size.length < 0 ? m.Big(at + 8, 4) : 0;
+            return size.length < 0 ? colours >= 0 && colours <= 256 && length == 4 + 3 * colours
+                                   : length == size.length;
+        }
+    return true;
+}
+
+// A property list from `at`; the offset after its end property, or -1. The compression property, when
+// given, lands in `compression`.
+long long SkipXcfProperties(MemberBytes& m, long long at, int* compression)
+{
+    for (;;) {
+        const long long type = m.Big(at, 4);
+        const long long length = m.Big(at + 4, 4);
+        if (type < 0 || length < 0 || at + 8 + length > m.Size() || !XcfPropertySizeFits(m, at, type, length))
+            return -1;
+        if (type == 0)
+            return length == 0 ? at + 8 : -1;
+        if (type == 17 && compression)
+            *compression = m.At(at + 8);
+        at += 8 + length;
+    }
+}
+
+// A list of offsets ended by 0, each inside the member; the offset after it, or -1.
+long long ReadXcfOffsets(MemberBytes& m, long long at, std::vector<long long>& offsets)
+{
+    for (;; at += 4) {
+        const long long offset = m.Big(at, 4);
+        if (offset == 0)
+            return at + 4;
+        if (offset < 0 || offset >= m.Size())
+            return -1;
+        offsets.push_back(offset);
+    }
+}
+
+// One channel of a run-length tile: runs (`op` below 127 repeats the next byte op + 1 times, 127 a 16-bit
+// count of times) and literal stretches (above 128, 256 - op bytes; 128, a 16-bit count of bytes) that
+// add up to the tile's pixels exactly. The offset after it, or -1.
+long long SkipXcfRunChannel(MemberBytes& m, long long at, long long pixels)
+{
+    while (pixels > 0) {
+        const int op = m.At(at++);
+        const bool counted = op == 127 || op == 128;
+        const long long length = counted ? m.Big(at, 2) : op < 127 ? op + 1 : 256 - op;
+        at += counted ? 2 : 0;
+        if (op < 0 || length < 1 || length > pixels)
+            return -1;
+        at += op < 128 ? 1 : length;
+        pixels -= length;
+    }
+    return at <= m.Size() ? at : -1;
+}
+
+struct XcfWalk {
+    int compression = 0;
+    // Tiles already checked, by offset and pixels, so that shared tiles are read once.
+    std::set<std::pair<long long, long long>> tiles;
+};
+
+bool XcfTileFits(MemberBytes& m, XcfWalk& walk, long long at, long long pixels, long long bpp)
+{
+    if (!walk.tiles.insert({at, pixels * 8 + bpp}).second)
+        return true;
+    if (walk.compression == 0)
+        return at + pixels * bpp <= m.Size();
+    if (walk.compression != 1)
+        return false;
+    for (long long channel = 0; channel < bpp && at >= 0; ++channel)
+        at = SkipXcfRunChannel(m, at, pixels);
+    return at >= 0;
+}
+
+// A hierarchy of the drawable's size and depth, and its first level, the one SDL_image reads: an offset
+// for each tile and a 0 after them.
+bool XcfHierarchyFits(MemberBytes& m, XcfWalk& walk, long long at, long long w, long long h, long long bpp)
+{
+    const long long level = m.Big(at + 12, 4);
+    if (m.Big(at, 4) != w || m.Big(at + 4, 4) != h || m.Big(at + 8, 4) != bpp || level < 0 ||
+        m.Big(level, 4) != w || m.Big(level + 4, 4) != h)
+        return false;
+    const long long across = (w + kXcfTileSide - 1) / kXcfTileSide;
+    const long long down = (h + kXcfTileSide - 1) / kXcfTileSide;
+    if (static_cast<long double>(across) * down * 4 + level + 12 > m.Size())
+        return false;
+    for (long long tile = 0; tile < across * down; ++tile) {
+        const long long offset = m.Big(level + 8 + 4 * tile, 4);
+        const long long tileW = std::min(kXcfTileSide, w - kXcfTileSide * (tile % across));
+        const long long tileH = std::min(kXcfTileSide, h - kXcfTileSide * (tile / across));
+        if (offset <= 0 || offset >= m.Size() || !XcfTileFits(m, walk, offset, tileW * tileH, bpp))
+            return false;
+    }
+    return m.Big(level + 8 + 4 * across * down, 4) == 0;
+}
+
+// Bytes a pixel of each layer type: RGB, RGBA, grey, grey and alpha, indexed, indexed and alpha.
+const long long kXcfLayerBytes[] = {3, 4, 1, 2, 1, 2};
+
+// A layer (with its mask) or a channel: its size, name and properties, then its hierarchy.
+bool XcfDrawableFits(MemberBytes& m, XcfWalk& walk, long long at, bool layer)
+{
+    const long long w = m.Big(at, 4);
+    const long long h = m.Big(at + 4, 4);
+    const long long type = layer ? m.Big(at + 8, 4) : 0;
+    if (w < 0 || h < 0 || type < 0 || type > 5)
+        return false;
+    const long long bpp = layer ? kXcfLayerBytes[type] : 1;
+    const long long name = at + (layer ? 12 : 8);
+    const long long nameLength = m.Big(name, 4);
+    const long long properties = nameLength < 0 ? -1 : SkipXcfProperties(m, name + 4 + nameLength, nullptr);
+    const long long hierarchy = properties < 0 ? -1 : m.Big(properties, 4);
+    const long long mask = layer && properties >= 0 ? m.Big(properties + 4, 4) : 0;
+    if (hierarchy <= 0 || hierarchy >= m.Size() || mask < 0 || mask >= m.Size() ||
+        !XcfHierarchyFits(m, walk, hierarchy, w, h, bpp))
+        return false;
+    return mask == 0 || XcfDrawableFits(m, walk, mask, false);
+}
 
 bool XcfFits(MemberBytes& m)
 {
     const long double pixels = static_cast<long double>(m.Big(14, 4)) * m.Big(18, 4);
-    return m.Big(18, 4) >= 0 && Holds(pixels, pixels, m.Size() - kXcfHeader, kXcfTiles);
+    if (m.Big(18, 4) < 0 || !Holds(pixels, pixels, m.Size() - kXcfHeader, kXcfTiles))
+        return false;
+    XcfWalk walk;
+    std::vector<long long> layers;
+    std::vector<long long> channels;
+    long long at = SkipXcfProperties(m, kXcfHeader, &walk.compression);
+    at = at < 0 ? -1 : ReadXcfOffsets(m, at, layers);
+    at = at < 0 ? -1 : ReadXcfOffsets(m, at, channels);
+    if (at < 0)
+        return false;
+    for (long long layer : layers)
+        if (!XcfDrawableFits(m, walk, layer, true))
+            return false;
+    for (long long channel : channels)
+        if (!XcfDrawableFits(m, walk, channel, false))
+            return false;
+    return true;
 }
 
 // XPM: the values, the colours and every pixel row are strings of the file, and SDL_image's reader writes
@@ -564,8 +784,8 @@ bool XpmFits(MemberBytes& m)
 }
 
 // The formats SDL_image detects by their signatures and the guard reads. It leaves out those whose decoders
-// fail at once on a short file that promises a huge picture (measured): BMP without run lengths (in BmpFits),
-// CUR, ICO, LBM, PCX, PNG, WEBP and XV. No two signatures overlap, so the order of the rows does not matter.
+// fail at once on a short file that promises a huge picture (measured): CUR, ICO, LBM, PCX, PNG, WEBP and
+// XV. No two signatures overlap, so the order of the rows does not matter.
 struct GuardedFormat {
     int (*detect)(SDL_RWops*); // SDL_image's own test, so the guard reads what the decoder would
     bool (*fits)(MemberBytes&);

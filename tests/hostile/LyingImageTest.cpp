@@ -144,4 +144,41 @@ TEST_F(LyingImage, FewByteLiesOfEveryDetectedFormatMakeNoTexture)
     }
 }
 
+// Inputs of the fuzz campaign, made small by hand where that kept them failing: each crashed or hung the
+// loader until the header guard refused it.
+std::vector<std::pair<const char*, Bytes>> FuzzFindings()
+{
+    // An uncompressed BMP of 17 x -256 pixels of 65535 bits each: SDL_image made a surface of 255 bits a
+    // pixel, and the conversion to an uploadable format ran off its end.
+    Bytes bmpDepth = Patched(Patched(MakeBmpRle(4, 4, 8), {18}, 17, 70), {22}, 0xffffff00u, 70);
+    bmpDepth[28] = bmpDepth[29] = 0xff;
+    bmpDepth[30] = 0;
+    // MakeGif's image has its LZW minimum code size at byte 35.
+    Bytes gifCode12 = MakeGif(12, 8, [](int x, int y) { return (x + y) % 4; });
+    gifCode12[35] = 12;
+    const Bytes gifCode214 = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0xf3, 0x64, 0x30, 0x31,
+                              0x34, 0x30, 0x22, 0x2c, 0x0a, 0x22, 0x76, 0x61, 0x01, 0x00,
+                              0x56, 0x00, 0x00, 0xd6, 0x00, 0x01, 0x21, 0x03, 0x03, 0x00,
+                              0x00, 0x49, 0x49, 0x2a, 0x3c, 0x0a, 0x7d, 0x0a, 0x59, 0xa9};
+    // MakeXcf's one layer offset stands at byte 43, after the image's properties.
+    Bytes xcfLayerFar = MakeXcf(8, 8, false);
+    xcfLayerFar[43] = 0x7f;
+    return {
+        {"BMP of 65535 bits a pixel (crashed)", bmpDepth},
+        {"GIF of LZW code size 12 (crashed)", gifCode12},
+        {"GIF of LZW code size 214 (hung)", gifCode214},
+        {"XCF whose properties run into the end of the member (hung)", Prefix(MakeXcf(8, 8, false), 40)},
+        {"XCF whose layer lies beyond the member (hung)", xcfLayerFar},
+    };
+}
+
+TEST_F(LyingImage, FuzzFindingsMakeNoTexture)
+{
+    for (const auto& finding : FuzzFindings()) {
+        SCOPED_TRACE(finding.first);
+        EXPECT_EQ(LoadMember(finding.second, 0, 0), 0u);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 } // namespace

@@ -543,7 +543,7 @@ inline std::vector<FewByteLie> FewByteLies()
     Bytes jpeg = MakeJpeg(16000, 16000, 1);
     jpeg.resize(138 + 8);
     return {
-        {"BMP", false, bmp},
+        {"BMP", true, bmp},
         {"BMP, run lengths", true, bmpRle},
         {"CUR", false, icon(2)},
         {"GIF", true, MakeGif(1, 1, one, 16000, 16000)},
