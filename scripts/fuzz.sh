@@ -36,7 +36,10 @@ for t in "${targets[@]}"; do
   mv "$seeds/$t" "$work/$t/seeds"
 done
 rm -rf "$seeds"
-export ASAN_OPTIONS=detect_leaks=1
+# A failed allocation gives null, as it does in the game's own build, and SDL refuses the picture; a
+# surface of up to 2 GiB (SDL's own limit) that is freed again untouched is no finding, while memory that
+# is really used still meets the RSS limit.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$root/tests/leak/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
@@ -46,13 +49,15 @@ export SDL_AUDIODRIVER=dummy
 max_len() { case $1 in stored) echo 256 ;; pack) echo 70000 ;; *) echo 16384 ;; esac; }
 
 run_target() {
-  local t=$1 dir=$work/$1 mode=()
+  local t=$1 dir=$work/$1 mode=() timeout=10
   if [ $campaign = 1 ]; then
-    # Fork mode goes on past a finding, so that one campaign collects them all.
+    # Fork mode goes on past a finding, so that one campaign collects them all; an input that takes seconds
+    # is a stall the game would show, while the short runs of the test command leave room for a busy machine.
     mode=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    timeout=3
   fi
   (cd "$dir" && "$root/build-fuzz/tests/fuzz/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" \
-     -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$(max_len "$t")" -timeout=10 -print_final_stats=1 \
+     -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len="$(max_len "$t")" -timeout=$timeout -print_final_stats=1 \
      -artifact_prefix="$dir/findings/" "$dir/corpus" "$dir/seeds" > "$dir/fuzz.log" 2>&1)
 }
 
