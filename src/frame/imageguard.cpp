@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -512,10 +511,10 @@ bool TiffFits(MemberBytes& m)
 // XCF: SDL_image follows every offset of the file as it stands (layers, channels, their hierarchies,
 // levels and tiles), loops for ever on a property list that runs into the end of the member, and runs past
 // its buffers on a tile offset outside it; so the whole structure is walked here, with the 32-bit offsets
-// SDL_image reads. The picture is the canvas, and each 64 x 64 tile costs at least its 4-byte offset in
-// its level's list, even when tiles share their data: a canvas larger than its tiles could cover is
-// refused rather than made up.
-const Density kXcfTiles = {64 * 64, 4};
+// SDL_image reads. The picture is the canvas, and each 64 x 64 tile of it costs at least its 4-byte offset
+// and, since tiles may not share data (see XcfTileFits), a long run of 4 bytes for its one channel: a
+// canvas larger than its tiles could cover is refused rather than made up.
+const Density kXcfTiles = {64 * 64, 8};
 const long long kXcfHeader = 26;
 const long long kXcfTileSide = 64;
 
@@ -594,52 +593,70 @@ long long SkipXcfRunChannel(MemberBytes& m, long long at, long long pixels)
     return at <= m.Size() ? at : -1;
 }
 
-struct XcfWalk {
-    int compression = 0;
-    // Tiles already checked, by offset and pixels, so that shared tiles are read once.
-    std::set<std::pair<long long, long long>> tiles;
-};
-
-bool XcfTileFits(MemberBytes& m, XcfWalk& walk, long long at, long long pixels, long long bpp)
+// A tile's data, which must end where the next tile's begins (`end`): SDL_image reads the difference
+// of the two offsets as the tile's length, a huge one when they fall.
+bool XcfTileFits(MemberBytes& m, int compression, long long at, long long end, long long pixels,
+                 long long bpp)
 {
-    if (!walk.tiles.insert({at, pixels * 8 + bpp}).second)
-        return true;
-    if (walk.compression == 0)
-        return at + pixels * bpp <= m.Size();
-    if (walk.compression != 1)
+    if (compression == 0)
+        return at + pixels * bpp <= end;
+    if (compression != 1)
         return false;
     for (long long channel = 0; channel < bpp && at >= 0; ++channel)
         at = SkipXcfRunChannel(m, at, pixels);
-    return at >= 0;
+    return at >= 0 && at <= end;
 }
 
-// A hierarchy of the drawable's size and depth, and its first level, the one SDL_image reads: an offset
-// for each tile and a 0 after them.
-bool XcfHierarchyFits(MemberBytes& m, XcfWalk& walk, long long at, long long w, long long h, long long bpp)
+// A level of w x h pixels: an offset for each tile, rising, and a 0 after them. `tilesOptional`: the
+// smaller levels after the first may have no tiles at all, as GIMP writes them.
+bool XcfLevelFits(MemberBytes& m, int compression, long long level, long long w, long long h, long long bpp,
+                  bool tilesOptional)
 {
-    const long long level = m.Big(at + 12, 4);
-    if (m.Big(at, 4) != w || m.Big(at + 4, 4) != h || m.Big(at + 8, 4) != bpp || level < 0 ||
-        m.Big(level, 4) != w || m.Big(level + 4, 4) != h)
-        return false;
     const long long across = (w + kXcfTileSide - 1) / kXcfTileSide;
     const long long down = (h + kXcfTileSide - 1) / kXcfTileSide;
-    if (static_cast<long double>(across) * down * 4 + level + 12 > m.Size())
+    const long long list = level + 8;
+    if (tilesOptional && m.Big(list, 4) == 0)
+        return true;
+    if (static_cast<long double>(across) * down * 4 + list + 4 > m.Size())
         return false;
     for (long long tile = 0; tile < across * down; ++tile) {
-        const long long offset = m.Big(level + 8 + 4 * tile, 4);
+        const long long offset = m.Big(list + 4 * tile, 4);
+        const bool last = tile + 1 == across * down;
+        const long long end = last ? m.Size() : m.Big(list + 4 * tile + 4, 4);
         const long long tileW = std::min(kXcfTileSide, w - kXcfTileSide * (tile % across));
         const long long tileH = std::min(kXcfTileSide, h - kXcfTileSide * (tile / across));
-        if (offset <= 0 || offset >= m.Size() || !XcfTileFits(m, walk, offset, tileW * tileH, bpp))
+        if (offset <= 0 || end <= offset || end > m.Size() ||
+            !XcfTileFits(m, compression, offset, end, tileW * tileH, bpp))
             return false;
     }
-    return m.Big(level + 8 + 4 * across * down, 4) == 0;
+    return m.Big(list + 4 * across * down, 4) == 0;
+}
+
+// A hierarchy of the drawable's size and depth and the levels it lists, all of which SDL_image reads: the
+// first of the drawable's size, the others no larger.
+bool XcfHierarchyFits(MemberBytes& m, int compression, long long at, long long w, long long h, long long bpp)
+{
+    if (m.Big(at, 4) != w || m.Big(at + 4, 4) != h || m.Big(at + 8, 4) != bpp)
+        return false;
+    std::vector<long long> levels;
+    if (ReadXcfOffsets(m, at + 12, levels) < 0 || levels.empty())
+        return false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const long long levelW = m.Big(levels[i], 4);
+        const long long levelH = m.Big(levels[i] + 4, 4);
+        const bool first = i == 0;
+        if (levelW < 0 || levelH < 0 || (first && (levelW != w || levelH != h)) || levelW > w || levelH > h ||
+            !XcfLevelFits(m, compression, levels[i], levelW, levelH, bpp, !first))
+            return false;
+    }
+    return true;
 }
 
 // Bytes a pixel of each layer type: RGB, RGBA, grey, grey and alpha, indexed, indexed and alpha.
 const long long kXcfLayerBytes[] = {3, 4, 1, 2, 1, 2};
 
 // A layer (with its mask) or a channel: its size, name and properties, then its hierarchy.
-bool XcfDrawableFits(MemberBytes& m, XcfWalk& walk, long long at, bool layer)
+bool XcfDrawableFits(MemberBytes& m, int compression, long long at, bool layer)
 {
     const long long w = m.Big(at, 4);
     const long long h = m.Big(at + 4, 4);
@@ -653,9 +670,9 @@ bool XcfDrawableFits(MemberBytes& m, XcfWalk& walk, long long at, bool layer)
     const long long hierarchy = properties < 0 ? -1 : m.Big(properties, 4);
     const long long mask = layer && properties >= 0 ? m.Big(properties + 4, 4) : 0;
     if (hierarchy <= 0 || hierarchy >= m.Size() || mask < 0 || mask >= m.Size() ||
-        !XcfHierarchyFits(m, walk, hierarchy, w, h, bpp))
+        !XcfHierarchyFits(m, compression, hierarchy, w, h, bpp))
         return false;
-    return mask == 0 || XcfDrawableFits(m, walk, mask, false);
+    return mask == 0 || XcfDrawableFits(m, compression, mask, false);
 }
 
 bool XcfFits(MemberBytes& m)
@@ -663,19 +680,19 @@ bool XcfFits(MemberBytes& m)
     const long double pixels = static_cast<long double>(m.Big(14, 4)) * m.Big(18, 4);
     if (m.Big(18, 4) < 0 || !Holds(pixels, pixels, m.Size() - kXcfHeader, kXcfTiles))
         return false;
-    XcfWalk walk;
+    int compression = 0;
     std::vector<long long> layers;
     std::vector<long long> channels;
-    long long at = SkipXcfProperties(m, kXcfHeader, &walk.compression);
+    long long at = SkipXcfProperties(m, kXcfHeader, &compression);
     at = at < 0 ? -1 : ReadXcfOffsets(m, at, layers);
     at = at < 0 ? -1 : ReadXcfOffsets(m, at, channels);
     if (at < 0)
         return false;
     for (long long layer : layers)
-        if (!XcfDrawableFits(m, walk, layer, true))
+        if (!XcfDrawableFits(m, compression, layer, true))
             return false;
     for (long long channel : channels)
-        if (!XcfDrawableFits(m, walk, channel, false))
+        if (!XcfDrawableFits(m, compression, channel, false))
             return false;
     return true;
 }

@@ -161,13 +161,13 @@ std::vector<std::pair<const char*, Bytes>> FuzzFindings()
                               0x56, 0x00, 0x00, 0xd6, 0x00, 0x01, 0x21, 0x03, 0x03, 0x00,
                               0x00, 0x49, 0x49, 0x2a, 0x3c, 0x0a, 0x7d, 0x0a, 0x59, 0xa9};
     // MakeXcf's one layer offset stands at byte 43, after the image's properties.
-    Bytes xcfLayerFar = MakeXcf(8, 8, false);
+    Bytes xcfLayerFar = MakeXcf(8, 8);
     xcfLayerFar[43] = 0x7f;
     return {
         {"BMP of 65535 bits a pixel (crashed)", bmpDepth},
         {"GIF of LZW code size 12 (crashed)", gifCode12},
         {"GIF of LZW code size 214 (hung)", gifCode214},
-        {"XCF whose properties run into the end of the member (hung)", Prefix(MakeXcf(8, 8, false), 40)},
+        {"XCF whose properties run into the end of the member (hung)", Prefix(MakeXcf(8, 8), 40)},
         {"XCF whose layer lies beyond the member (hung)", xcfLayerFar},
     };
 }

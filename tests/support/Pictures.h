@@ -275,9 +275,7 @@ inline Bytes MakeTiff(int w, int h, int samples, int compression, int declaredW 
 }
 
 // An RGBA XCF whose one layer covers the canvas in run-length tiles of 64 x 64 (one long run a channel).
-// With shared tiles every tile's offset names the same data, the densest file the format allows; the sides
-// must then be multiples of 64, so that all tiles are of one size.
-inline Bytes MakeXcf(int w, int h, bool sharedTiles)
+inline Bytes MakeXcf(int w, int h)
 {
     const auto tileSide = [](int whole, int index) {
         return whole - 64 * index < 64 ? whole - 64 * index : 64;
@@ -304,20 +302,16 @@ inline Bytes MakeXcf(int w, int h, bool sharedTiles)
     const size_t hierarchy = out.size() + 8;
     PutBigWords(out, {hierarchy, 0, width, height, 4, hierarchy + 20, 0, width, height});
     const size_t firstTile = out.size() + 4 * (static_cast<size_t>(across) * down + 1);
-    size_t next = firstTile;
     Bytes tiles;
     for (int ty = 0; ty < down; ++ty)
         for (int tx = 0; tx < across; ++tx) {
             const int pixels = tileSide(w, tx) * tileSide(h, ty);
-            PutBig(out, sharedTiles ? firstTile : next, 4);
-            if (sharedTiles && !tiles.empty())
-                continue;
+            PutBig(out, firstTile + tiles.size(), 4);
             for (int channel = 0; channel < 4; ++channel) {
                 tiles.push_back(127);
                 PutBig(tiles, static_cast<uint64_t>(pixels), 2);
                 tiles.push_back(static_cast<unsigned char>(channel == 3 ? 255 : 60 * channel + tx + ty));
             }
-            next = firstTile + tiles.size();
         }
     PutBig(out, 0, 4);
     out.insert(out.end(), tiles.begin(), tiles.end());
