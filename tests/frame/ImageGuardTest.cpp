@@ -186,10 +186,6 @@ std::vector<Refused> OneByteShort()
 std::vector<Refused> Malformed()
 {
     const std::string row = "\",\n\"";
-    // MakeXcf(128, 64)'s two tile offsets stand at bytes 129 and 133; swapped, the first tile's length (the
-    // difference to the next offset) falls below zero.
-    Bytes xcfFalling = MakeXcf(128, 64);
-    std::swap_ranges(xcfFalling.begin() + 129, xcfFalling.begin() + 133, xcfFalling.begin() + 133);
     Bytes jpegNoSampling = MakeJpeg(8, 8, 1);
     jpegNoSampling[Find(jpegNoSampling, {0xff, 0xc0}) + 11] = 0x01; // the first component's H x V
     return {
@@ -204,7 +200,6 @@ std::vector<Refused> Malformed()
          Joined(First(MakeGif(1, 1, [](int, int) { return 0; }), 25), {0x42})},
         {"JPEG sampling factor 0", jpegNoSampling},
         {"TIFF of unknown compression", MakeTiff(2, 2, 1, 9999)},
-        {"XCF whose tile offsets fall", xcfFalling},
         {"XPM with a row missing", Text("/* XPM */\n\"2 2 1 1\",\n\"a c #000000\",\n\"aa\"\n};\n")},
         {"XPM with a short row", Text("/* XPM */\n\"2 2 1 1\",\n\"a c #000000\",\n\"a" + row + "aa\"\n};\n")},
         {"XPM with an undefined colour",

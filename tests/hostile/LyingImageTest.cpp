@@ -3,6 +3,7 @@
 #include "HostileFiles.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 
 #include "frame/sdlgl.h"
 #include "support/Pictures.h"
@@ -163,12 +164,17 @@ std::vector<std::pair<const char*, Bytes>> FuzzFindings()
     // MakeXcf's one layer offset stands at byte 43, after the image's properties.
     Bytes xcfLayerFar = MakeXcf(8, 8);
     xcfLayerFar[43] = 0x7f;
+    // MakeXcf(128, 64)'s two tile offsets stand at bytes 129 and 133; swapped, the first tile's length (the
+    // difference to the next offset) falls below zero.
+    Bytes xcfFalling = MakeXcf(128, 64);
+    std::swap_ranges(xcfFalling.begin() + 129, xcfFalling.begin() + 133, xcfFalling.begin() + 133);
     return {
         {"BMP of 65535 bits a pixel (crashed)", bmpDepth},
         {"GIF of LZW code size 12 (crashed)", gifCode12},
         {"GIF of LZW code size 214 (hung)", gifCode214},
         {"XCF whose properties run into the end of the member (hung)", Prefix(MakeXcf(8, 8), 40)},
         {"XCF whose layer lies beyond the member (hung)", xcfLayerFar},
+        {"XCF whose tile offsets fall (asked for 4 GiB)", xcfFalling},
     };
 }
 
