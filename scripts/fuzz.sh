@@ -64,6 +64,14 @@ run_target() {
 # The last status line of a log: executions, coverage, features and corpus.
 summary() { grep -E '^#[0-9]+' "$1" | tail -n 1 || echo 'no status line'; }
 
+# The edges of the game's code that the corpus reaches, of all its instrumented ones: one pass over it.
+coverage() {
+  local dir=$work/$1 log=$work/$1/coverage.log
+  (cd "$dir" && "$root/build-fuzz/tests/fuzz/fuzz_$1" -runs=0 -max_len="$(max_len "$1")" "$dir/corpus" > "$log" 2>&1) || true
+  echo "$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2) of" \
+    "$(grep -oE '\(([0-9]+) inline 8-bit counters\)' "$log" | grep -oE '[0-9]+' | head -n 1) edges"
+}
+
 at_a_time=${#targets[@]}
 [ $campaign = 1 ] && at_a_time=$at_once
 status=0
@@ -84,10 +92,10 @@ for t in "${targets[@]}"; do
 done
 wait_batch
 for t in "${targets[@]}"; do
-  rm -rf "$work/$t"/scratch_*
   findings=$(find "$work/$t/findings" -type f | wc -l)
   echo "fuzz_$t: $(summary "$work/$t/fuzz.log"); corpus $(find "$work/$t/corpus" -type f | wc -l) files" \
-    "($(du -sk "$work/$t/corpus" | cut -f1) KiB); findings $findings"
+    "($(du -sk "$work/$t/corpus" | cut -f1) KiB), reaching $(coverage "$t"); findings $findings"
+  rm -rf "$work/$t"/scratch_*
   [ "$findings" -eq 0 ] || status=1
 done
 exit $status
