@@ -93,8 +93,9 @@ done
 wait_batch
 for t in "${targets[@]}"; do
   findings=$(find "$work/$t/findings" -type f | wc -l)
+  bytes=$(find "$work/$t/corpus" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }')
   echo "fuzz_$t: $(summary "$work/$t/fuzz.log"); corpus $(find "$work/$t/corpus" -type f | wc -l) files" \
-    "($(du -sk "$work/$t/corpus" | cut -f1) KiB), reaching $(coverage "$t"); findings $findings"
+    "($bytes bytes), reaching $(coverage "$t"); findings $findings"
   rm -rf "$work/$t"/scratch_*
   [ "$findings" -eq 0 ] || status=1
 done
