@@ -137,7 +137,7 @@ const EffectCase kEffects[] = {
     {"sndJump.wav", 0.08, 0.4, Pitch::Rising},       {"sndEnemy.wav", 0.05, 0.4, Pitch::Falling},
     {"sndCannon.wav", 0.2, 1.0, Pitch::Any},         {"sndWater.wav", 0.15, 0.8, Pitch::Any},
     {"sndHit.wav", 0.1, 0.6, Pitch::Falling},        {"sndCoin.wav", 0.1, 0.6, Pitch::Rising},
-    {"sndCheck.wav", 0.3, 1.5, Pitch::Any},          {"sndLC.wav", 0.5, 2.5, Pitch::Any},
+    {"sndCheck.wav", 0.3, 1.5, Pitch::Any},          {"sndLC.wav", 0.3, 2.5, Pitch::Any},
     {"sndSelect.wav", 0.03, 0.25, Pitch::Any},       {"sndBack.wav", 0.02, 0.2, Pitch::Any},
     {"sndLevelCompleted.wav", 1.5, 9.0, Pitch::Any}, {"sndGameOver.wav", 1.5, 9.0, Pitch::Any},
     {"sndGameWon.wav", 2.0, 9.0, Pitch::Any},
@@ -207,6 +207,15 @@ TEST_F(AudioData, EachJingleDiesAwayBeforeItsScreenCloses)
         const size_t n = d.left.size(), tenth = static_cast<size_t>(kRate / 10);
         EXPECT_LT(RmsDb(d, n - tenth, n), LoudestTenthDb(d) - 30.0) << "cut off rather than dying away";
     }
+}
+
+// The exit sign's call is played in the step that touches it; the fade-out that step starts runs its
+// action, the result screen with its jingle, 35 steps later.
+TEST_F(AudioData, ExitCallRingsOutBeforeTheResultJingle)
+{
+    Decoded d;
+    ASSERT_TRUE(Load("Data/Sound.pak", "sndLC.wav", d));
+    EXPECT_LE(d.Seconds(), 35 * 0.02 - 0.1) << "still sounding when the result jingle starts";
 }
 
 TEST_F(AudioData, MissingMemberGivesNoChunk)
