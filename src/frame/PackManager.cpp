@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 #include "SDL.h"
 
 PackManager PackManager::I;
@@ -42,6 +43,22 @@ static bool ReadEntry(SDL_RWops* rw, PackFileInfo& entry)
            ReadLE32(rw, entry.iLocation) && ReadLE32(rw, entry.iReserved);
 }
 
+// Started outside its folder, the game shows a white window and runs on; one line on the first missing pack
+// tells the player why, and no more, since every later pack is missing for the same reason.
+static void ReportMissingPack(const char* path)
+{
+    static bool reported = false;
+    if (reported || std::strncmp(path, "Data/", 5) != 0)
+        return;
+    reported = true;
+    char folder[4096] = {};
+    const char* where = getcwd(folder, sizeof(folder)) ? folder : "an unknown folder";
+    std::fprintf(
+        stderr,
+        "pelmo: cannot open %s in %s: the game reads its packs from Data/ in the folder it is started in\n",
+        path, where);
+}
+
 PackManager::PackManager() {}
 
 PackManager::~PackManager()
@@ -70,8 +87,10 @@ bool PackManager::OpenPackFile(const char* path)
     if (length >= sizeof(szPath))
         return false;
     fpPack = std::fopen(szPath, "rb");
-    if (!fpPack)
+    if (!fpPack) {
+        ReportMissingPack(szPath);
         return false;
+    }
 
     bool ok = std::fseek(fpPack, 0, SEEK_END) == 0;
     iPackLength = ok ? std::ftell(fpPack) : -1;

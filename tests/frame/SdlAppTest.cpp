@@ -105,9 +105,18 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the real game executable; the test's own X display is inherited.
+// Runs the real game executable; the test's own X display is inherited. Its Data/ is the build's, so that
+// only what the test provokes reaches standard error.
 class GameExecutable : public TempDirTest {
   protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TempDirTest::SetUp());
+        std::error_code error;
+        std::filesystem::create_directory_symlink(PELMO_BINARY_DIR "/Data", "Data", error);
+        ASSERT_FALSE(error) << error.message();
+    }
+
     Outcome Run(const std::string& args, const std::string& env = "")
     {
         // A sanitizer build's leak report of its suppressions would otherwise land in the captured stderr.

@@ -2,7 +2,8 @@
 # Runs the real game executable against a hostile working directory or command line, with real key
 # presses through the X server, and checks that it shows what it can and ends cleanly.
 # Usage: game_runs.sh CASE PELMO [DATA_DIR]
-#   missing-data  no Data/ at all: the menu still shows (untextured, white) and Escape quits with code 0
+#   missing-data  no Data/ at all: one line on standard error says where the packs are looked for, the
+#                 menu still shows (untextured, white) and Escape quits with code 0
 #   unwritable    the save cannot be written: the old Data.qsv stays byte for byte and the game runs on
 #   command-line  bad option values: a window that Escape closes with code 0, or SDL's text and code 1
 set -euo pipefail
@@ -149,6 +150,9 @@ missing_data() {
   running || fail "the game ended when play was left"
   [ "$(stat -c %s Data.qsv 2>/dev/null || echo 0)" = 64 ] || fail "leaving play did not save"
   quit_from_menu
+  # Every pack of the run was missing, the music first: still one line, and nothing else.
+  local want="pelmo: cannot open Data/Music.pak in $(pwd -P): the game reads its packs from Data/ in the folder it is started in"
+  [ "$(cat err.txt)" = "$want" ] || fail "standard error is not the one line about Data/: $(head -c 400 err.txt)"
 }
 
 unwritable() {
