@@ -52,6 +52,11 @@ int32_t StoredData[STORED_WORDS] = {};
 
 namespace {
 
+// Each belongs to one function, but lives out here so that ResetGameGlobals reaches it.
+float m_fFrameDelta = 0.0f; // FrameMove: seconds not yet stepped
+bool bLevelLoaded = false;  // LoadLevel: a level was loaded before
+int iCurrentMusic = -1;     // ChangeMusic: the track now loaded
+
 const float STEP_SECONDS = 0.02f;
 const float START_X = 820.0f;
 const float START_Y = 300.0f;
@@ -351,8 +356,6 @@ void CMySDLApplication::ReleaseBG()
 
 int CMySDLApplication::FrameMove()
 {
-    static float m_fFrameDelta = 0.0f; // seconds not yet stepped
-
     UpdateInput(&m_UserInput);
     m_fFrameDelta += m_fElapsedTime;
     if (!(m_fFrameDelta > STEP_SECONDS))
@@ -691,7 +694,6 @@ void UnloadLevel()
 
 void CMySDLApplication::LoadLevel(int level)
 {
-    static bool bLevelLoaded = false;
     if (bLevelLoaded)
         UnloadLevel();
     LoadLevelActors(level);
@@ -806,7 +808,6 @@ void CMySDLApplication::RenderFade()
 
 void ChangeMusic(int track)
 {
-    static int iCurrentMusic = -1;
     if (track == iCurrentMusic || track < 0 || track >= TRACK_COUNT)
         return;
     iCurrentMusic = track;
@@ -974,4 +975,38 @@ void LoadStoredData()
                    set) &&
         set >= 0 && set <= 3)
         iCheckPoint = set;
+}
+
+void ResetGameGlobals()
+{
+    iGameState = STATE_STARTUP;
+    iNextState = NEXT_NONE;
+    bPause = false;
+    iFadeOut = 255;
+    iFadeIn = 255;
+    iLevel = 1;
+    iCheckPoint = 0;
+    iHiScore = 0;
+    tempX = 0.0f;
+    iShowCheck = 0;
+    iShowScreen = 0;
+    iShowScreenTimer = 0;
+    iExtraTimer = 0;
+    pX = 0.0f;
+    pY = 0.0f;
+    for (const PictureMember& picture : PICTURES)
+        releaseTexture(*picture.texture);
+    releaseTexture(bg);
+    Mix_FreeChunk(sndMusicStart);
+    Mix_FreeChunk(sndMusic);
+    sndMusicStart = nullptr;
+    sndMusic = nullptr;
+    bPlayMusic = false;
+    iMusicChannel = -1;
+    iStopMusic = 0;
+    for (int32_t& word : StoredData)
+        word = 0;
+    m_fFrameDelta = 0.0f;
+    bLevelLoaded = false;
+    iCurrentMusic = -1;
 }

@@ -16,7 +16,8 @@ struct UserInput {
     bool bEscape = false;
 };
 
-class CMySDLApplication : public CSDLApplication {
+// Final, since the frame's base has no virtual destructor and the headless driver destroys one.
+class CMySDLApplication final : public CSDLApplication {
   public:
     CMySDLApplication(int argc, char** argv);
 
@@ -127,3 +128,7 @@ extern int32_t StoredData[STORED_WORDS];
 
 void LoadStoredData();
 void SaveStoredData();
+
+// Every global of this file back to its value at program start, its textures deleted and its music
+// chunks freed: for a process that runs the game more than once, as the tests do. The game never calls it.
+void ResetGameGlobals();

@@ -19,9 +19,6 @@ const KeyBinding KEYS[] = {
 
 const float STEP_FRAME_SECONDS = 0.025f;
 
-// The process's one application, kept here so that it stays reachable until exit, like main's.
-CMySDLApplication* s_app = nullptr;
-
 } // namespace
 
 GameDriver::GameDriver(std::initializer_list<const char*> extraArgs)
@@ -33,14 +30,22 @@ GameDriver::GameDriver(std::initializer_list<const char*> extraArgs)
     for (std::string& arg : m_args)
         m_argv.push_back(&arg[0]);
     m_argv.push_back(nullptr);
-    s_app = new CMySDLApplication(static_cast<int>(m_args.size()), m_argv.data());
-    m_app = s_app;
+    m_app.emplace(static_cast<int>(m_args.size()), m_argv.data());
     m_app->Create();
     // The window's first focus and map events reset SDL's key array; let them pass before any key is held.
     for (int i = 0; i < 5; ++i) {
         PumpEvents();
         SDL_Delay(2);
     }
+}
+
+GameDriver::~GameDriver()
+{
+    // The textures go while their window is still open.
+    m_app->InvalidateDeviceObjects();
+    m_app->FinalCleanup();
+    m_app.reset();
+    SDL_Quit();
 }
 
 void GameDriver::PumpEvents()

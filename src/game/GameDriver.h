@@ -10,12 +10,14 @@
 //     game.RunUntil([] { return iGameState == STATE_MENU; }, 500);
 //
 // Keys are written into SDL's key-state array right before each FrameMove(), after the driver has pumped
-// the event queue, so SDL's own focus handling cannot wipe them. One driver per process: the game keeps
-// its state in globals and singletons, and SDL is shut down at exit.
+// the event queue, so SDL's own focus handling cannot wipe them. The game keeps its state in globals and
+// singletons, so one driver runs at a time; the destructor shuts the game down (textures, level, actors,
+// sounds, audio, SDL), but the globals and singletons keep what the game left in them.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 #include "game/Brumfeld.h"
@@ -37,6 +39,7 @@ class GameDriver {
     // extraArgs are appended to {"pelmo", "-w", "-s", "640x480"}, e.g. {"-l"}. SDL_AUDIODRIVER is set to
     // "dummy" unless already set, since test machines have no sound card.
     explicit GameDriver(std::initializer_list<const char*> extraArgs = {});
+    ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
@@ -74,8 +77,8 @@ class GameDriver {
     void PumpEvents();
 
     std::vector<std::string> m_args;
-    std::vector<char*> m_argv;          // points into m_args
-    CMySDLApplication* m_app = nullptr; // owned; never deleted, since the game ends with the process
+    std::vector<char*> m_argv;              // points into m_args
+    std::optional<CMySDLApplication> m_app; // made once the arguments stand
     bool m_bQuit = false;
     int m_iFrames = 0;
 };

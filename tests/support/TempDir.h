@@ -9,6 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "support/ProgramStart.h"
+
 // Makes a fresh directory below /tmp and makes it the working directory; with `withData` it gets an empty
 // Data/ folder, where the game looks for its packs. Empty (and a failure recorded) when it cannot be made.
 inline std::string EnterNewTempDir(bool withData)
@@ -27,8 +29,8 @@ inline std::string EnterNewTempDir(bool withData)
     return pattern;
 }
 
-// Enters its own directory in SetUp, leaves and removes it in TearDown.
-class TempDirTest : public ::testing::Test {
+// Starts from the program's start in a directory of its own, which it leaves and removes at the end.
+class TempDirTest : public ProgramStartTest {
   protected:
     explicit TempDirTest(bool withData = false) : makeData(withData) {}
 
