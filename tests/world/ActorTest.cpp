@@ -17,9 +17,8 @@ Actor StandingActor(float x, float y)
     return a;
 }
 
-class ActorOnLevel : public ::testing::Test {
+class ActorOnLevel : public ProgramStartTest {
   protected:
-    void TearDown() override { WorldMap::I.CleanUp(); }
     TestLevel level{12};
 };
 

@@ -28,21 +28,16 @@ int CountPlayed(Mix_Chunk* chunk)
 }
 
 // The player standing on a level of solid ground (row 0, top at y 0), as the game leaves it at a start.
-class PlayerOnLevel : public ::testing::Test {
+class PlayerOnLevel : public ProgramStartTest {
   protected:
     void SetUp() override
     {
+        played.clear();
         sndJump = &jumpChunk;
         sndWater = &waterChunk;
         sndHit = &hitChunk;
         pPlaySoundObserver = RecordSound;
         level.FillMainRow(0, 1);
-    }
-
-    void TearDown() override
-    {
-        pPlaySoundObserver = nullptr;
-        WorldMap::I.CleanUp();
     }
 
     // Installs the level and lets the player settle on the ground with no key held.
@@ -425,7 +420,9 @@ TEST_F(PlayerOnLevel, ActionsAddUpAndAreConsumed)
     EXPECT_EQ(p.iActions, 0);
 }
 
-TEST(Player, AnimationPicksTheCellForEachPose)
+using PlayerPose = ProgramStartTest;
+
+TEST_F(PlayerPose, AnimationPicksTheCellForEachPose)
 {
     Player& p = Player::I;
     p.SetXY(0, 10);
@@ -469,7 +466,7 @@ TEST(Player, AnimationPicksTheCellForEachPose)
     EXPECT_TRUE(p.bFacingRight);
 }
 
-TEST(Player, ConstructionAndRespawnPoint)
+TEST_F(PlayerPose, ConstructionAndRespawnPoint)
 {
     const Player& p = Player::I;
     EXPECT_EQ(p.iLives, 3);

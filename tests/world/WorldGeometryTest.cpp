@@ -11,14 +11,6 @@ namespace {
 // No Data/Data3.pak in the test's directory: the atlases stay 0 and nothing touches OpenGL.
 class WorldGeometry : public WorldDirTest {
   protected:
-    void TearDown() override
-    {
-        WorldMap::I.Release3DStuff();
-        WorldMap::I.CleanUp();
-        bLowRes = false;
-        WorldDirTest::TearDown();
-    }
-
     static void ExpectAt(const QuadVertex& v, double angle, double radius)
     {
         EXPECT_NEAR(v.x, radius * sin(angle), 2e-3);
@@ -159,7 +151,9 @@ TEST_F(WorldGeometry, OddWidthLeavesTheHalfBackgroundColumnEmpty)
     EXPECT_TRUE(AllZero(bg + 36, 18));
 }
 
-TEST(WorldDrawWindow, ClippedToTheLayersBuffer)
+using WorldDrawWindow = ProgramStartTest;
+
+TEST_F(WorldDrawWindow, ClippedToTheLayersBuffer)
 {
     struct Case {
         int width;

@@ -129,7 +129,10 @@ TEST_F(WorldMapFile, LoadAfterLoadReplacesTheLevel)
     EXPECT_EQ(WorldMap::I.GetTile(3, 1), 6);
 }
 
-TEST(WorldMap, CleanUpFreesLayersKeepsWidthAndMayRepeat)
+using WorldMapTiles = ProgramStartTest;
+using WorldMapScan = ProgramStartTest;
+
+TEST_F(WorldMapTiles, CleanUpFreesLayersKeepsWidthAndMayRepeat)
 {
     TestLevel(6).Install();
     WorldMap::I.CleanUp();
@@ -139,7 +142,7 @@ TEST(WorldMap, CleanUpFreesLayersKeepsWidthAndMayRepeat)
     EXPECT_EQ(WorldMap::I.iWidth, 6);
 }
 
-TEST(WorldMap, GetTileAtEveryBoundary)
+TEST_F(WorldMapTiles, GetTileAtEveryBoundary)
 {
     const int w = 4;
     TestLevel level(w);
@@ -174,7 +177,7 @@ TEST(WorldMap, GetTileAtEveryBoundary)
     WorldMap::I.CleanUp();
 }
 
-TEST(WorldMap, GetTileWithNoLevelAnswersAsOutsideTheMap)
+TEST_F(WorldMapTiles, GetTileWithNoLevelAnswersAsOutsideTheMap)
 {
     WorldMap::I.iWidth = 40; // a width left from an earlier level
     EXPECT_EQ(WorldMap::I.GetTile(3, 12), 0);
@@ -216,7 +219,7 @@ template <typename Rec> void ExpectRecords(const std::vector<Rec>& got, const st
     }
 }
 
-TEST(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
+TEST_F(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
 {
     TestLevel level(6);
     level.SetFront(0, 11, 41); // top cell of column 0
@@ -255,7 +258,7 @@ TEST(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
     WorldMap::I.CleanUp();
 }
 
-TEST(WorldMapScan, EmittersStayAndAreFoundAgain)
+TEST_F(WorldMapScan, EmittersStayAndAreFoundAgain)
 {
     TestLevel level(4);
     level.SetFront(1, 3, 8);
@@ -274,7 +277,7 @@ TEST(WorldMapScan, EmittersStayAndAreFoundAgain)
     WorldMap::I.CleanUp();
 }
 
-TEST(WorldMapScan, PassWithoutTheFlagResumesWhereTheLastEndedAlsoOnANewLevel)
+TEST_F(WorldMapScan, PassWithoutTheFlagResumesWhereTheLastEndedAlsoOnANewLevel)
 {
     TestLevel first(6);
     first.SetFront(3, 6, 55); // cell index 5 of column 3
@@ -294,7 +297,7 @@ TEST(WorldMapScan, PassWithoutTheFlagResumesWhereTheLastEndedAlsoOnANewLevel)
     WorldMap::I.CleanUp();
 }
 
-TEST(WorldMapScan, NoLevelFindsNothing)
+TEST_F(WorldMapScan, NoLevelFindsNothing)
 {
     MAP_ENEMY enemy{5, 5, 5};
     WorldMap::I.PollEnemy(true, enemy);
