@@ -111,7 +111,6 @@ class HudRender : public GlWindowTest {
     {
         NumberDraw::I.ReleaseTextures();
         Menua::I.ReleaseTextures();
-        bLowRes = false;
         GlWindowTest::TearDown();
     }
 

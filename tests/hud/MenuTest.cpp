@@ -5,6 +5,7 @@
 #include <string>
 #include "hud/Menu.h"
 #include "shared/Globals.h"
+#include "support/ProgramStart.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void RecordSound(Mix_Chunk* chunk)
         gSounds += '?';
 }
 
-class MenuSteps : public testing::Test {
+class MenuSteps : public ProgramStartTest {
   protected:
     void SetUp() override
     {
@@ -30,12 +31,6 @@ class MenuSteps : public testing::Test {
         sndSelect = &gSelect;
         pPlaySoundObserver = RecordSound;
         gSounds.clear();
-    }
-    void TearDown() override
-    {
-        pPlaySoundObserver = nullptr;
-        sndBack = nullptr;
-        sndSelect = nullptr;
     }
 
     // One character per update step, as the game flow feeds them: '.' no key, 'u' up, 'd' down,
