@@ -6,13 +6,16 @@
 
 namespace {
 
+using CoinPickup = ProgramStartTest;
+using SignCells = ProgramStartTest;
+
 const int codeFirstCoin = 40;
 const int codeExit = 44;
 const int codeCheckpoint = 45;
 
 } // namespace
 
-TEST(Coin, SpinRunsAThirtyTwoStepCycle)
+TEST_F(CoinPickup, SpinRunsAThirtyTwoStepCycle)
 {
     ManagerScope scope;
     Actor* coin = Spawn(codeFirstCoin, 100.0f, 64.0f);
@@ -27,7 +30,7 @@ TEST(Coin, SpinRunsAThirtyTwoStepCycle)
 }
 
 // Width is the spin value + 16 about the middle x + 16; the cell follows the kind.
-TEST(Coin, CellAndWidthFollowKindAndSpin)
+TEST_F(CoinPickup, CellAndWidthFollowKindAndSpin)
 {
     struct Case {
         int code;
@@ -62,7 +65,7 @@ TEST(Coin, CellAndWidthFollowKindAndSpin)
 }
 
 // Collected in step n (after its quad was built), it fades in steps n + 1 to n + 15 and goes in n + 16.
-TEST(Coin, FadesOutAndIsRemovedInTheSixteenthStep)
+TEST_F(CoinPickup, FadesOutAndIsRemovedInTheSixteenthStep)
 {
     ManagerScope scope;
     Actor* coin = Spawn(codeFirstCoin + 1, 100.0f, 64.0f);
@@ -81,7 +84,7 @@ TEST(Coin, FadesOutAndIsRemovedInTheSixteenthStep)
     EXPECT_TRUE(EnemyManager::I.actors.empty());
 }
 
-TEST(Signs, CellsByKindAndState)
+TEST_F(SignCells, CellsByKindAndState)
 {
     struct Case {
         const char* name;

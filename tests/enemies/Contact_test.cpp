@@ -6,6 +6,8 @@
 
 namespace {
 
+using HitEnemy = ProgramStartTest;
+
 struct Placed {
     int code;
     float x;
@@ -34,7 +36,7 @@ const int coin10 = 41;
 const int cocoa = 61;
 const int spike = 62;
 
-class Contact : public testing::Test {
+class Contact : public ProgramStartTest {
   protected:
     void SetUp() override
     {
@@ -222,7 +224,7 @@ TEST_F(Contact, InactiveActorsAreSkipped)
     EXPECT_EQ(player.iHealth, 100);
 }
 
-TEST(HitEnemy, DamageTableAndTheSpikeException)
+TEST_F(HitEnemy, DamageTableAndTheSpikeException)
 {
     struct Case {
         int kind;

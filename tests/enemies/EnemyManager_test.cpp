@@ -17,6 +17,8 @@
 
 namespace {
 
+using EnemyManagerUpdate = ProgramStartTest;
+
 // Texture slot i holds the handle 100 + i, so an actor's handle names its slot.
 void MarkSlots()
 {
@@ -34,7 +36,7 @@ struct CodeCase {
 
 } // namespace
 
-TEST(EnemyManager, Code41GivesACoinOneTileLower)
+TEST_F(EnemyManagerUpdate, Code41GivesACoinOneTileLower)
 {
     ManagerScope scope;
     MarkSlots();
@@ -54,7 +56,7 @@ TEST(EnemyManager, Code41GivesACoinOneTileLower)
     EXPECT_FALSE(coin->bActive) << "starts inactive";
 }
 
-TEST(EnemyManager, EveryObjectCodeMakesItsKind)
+TEST_F(EnemyManagerUpdate, EveryObjectCodeMakesItsKind)
 {
     const CodeCase cases[] = {
         {40, typeid(Coin), 51, 2, {4, 28, 28, 28, 4, 4, 28, 4}},
@@ -91,7 +93,7 @@ TEST(EnemyManager, EveryObjectCodeMakesItsKind)
     }
 }
 
-TEST(EnemyManager, CodesWithoutARowMakeNothing)
+TEST_F(EnemyManagerUpdate, CodesWithoutARowMakeNothing)
 {
     ManagerScope scope;
     SoundLog sounds;
@@ -101,7 +103,7 @@ TEST(EnemyManager, CodesWithoutARowMakeNothing)
     EXPECT_TRUE(SoundLog::played().empty());
 }
 
-TEST(EnemyManager, KeepsCreationOrder)
+TEST_F(EnemyManagerUpdate, KeepsCreationOrder)
 {
     ManagerScope scope;
     for (int code : {56, 40, 62, 44})
@@ -113,7 +115,7 @@ TEST(EnemyManager, KeepsCreationOrder)
 }
 
 // Code 8 at x 2000: 976 units from 1024, it fires in its 100th step; at exactly 1000 units it waits.
-TEST(EnemyManager, EmitterFiresInItsHundredthStepWithinReach)
+TEST_F(EnemyManagerUpdate, EmitterFiresInItsHundredthStepWithinReach)
 {
     ManagerScope scope;
     SoundLog sounds;
@@ -154,7 +156,7 @@ TEST(EnemyManager, EmitterFiresInItsHundredthStepWithinReach)
     EXPECT_TRUE(EnemyManager::I.actors.empty());
 }
 
-TEST(EnemyManager, ThirtyTwoEmitterSlotsAndTheCodesThatRegister)
+TEST_F(EnemyManagerUpdate, ThirtyTwoEmitterSlotsAndTheCodesThatRegister)
 {
     ManagerScope scope;
     for (int i = 0; i < 33; ++i)
@@ -181,7 +183,7 @@ TEST(EnemyManager, ThirtyTwoEmitterSlotsAndTheCodesThatRegister)
     EXPECT_EQ(EnemyManager::I.emitters[1].iType, 55);
 }
 
-TEST(EnemyManager, RemovesBelowMinus256InTheSameCall)
+TEST_F(EnemyManagerUpdate, RemovesBelowMinus256InTheSameCall)
 {
     ManagerScope scope;
     Actor* stays = Spawn(62, 0.0f, -256.0f);
@@ -194,7 +196,7 @@ TEST(EnemyManager, RemovesBelowMinus256InTheSameCall)
     EXPECT_EQ(EnemyManager::I.actors.back(), middle);
 }
 
-TEST(EnemyManager, FarActorsStillUpdateButAreNotAnimated)
+TEST_F(EnemyManagerUpdate, FarActorsStillUpdateButAreNotAnimated)
 {
     ManagerScope scope;
     TestLevel level(200);

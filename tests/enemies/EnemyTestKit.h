@@ -9,6 +9,7 @@
 #include "hud/NumberDraw.h"
 #include "shared/Globals.h"
 #include "support/Levels.h"
+#include "support/ProgramStart.h"
 #include "world/Actor.h"
 #include "world/WorldMap.h"
 

@@ -29,8 +29,6 @@ class EnemyTextures : public GlWindowTest {
     void TearDown() override
     {
         EnemyManager::I.ReleaseTextures();
-        EnemyManager::I.CleanUp();
-        bLowRes = false;
         GlWindowTest::TearDown();
     }
 

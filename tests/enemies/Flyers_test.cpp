@@ -8,12 +8,16 @@
 
 namespace {
 
+using EnemyFigaro = ProgramStartTest;
+using EnemyFlyers = ProgramStartTest;
+using EnemyParrot = ProgramStartTest;
+
 const int codeParrot = 54;
 const int codeFigaro = 59;
 
 } // namespace
 
-TEST(EnemyFigaro, ConstructorDrawsAmplitudeBeforeRun)
+TEST_F(EnemyFigaro, ConstructorDrawsAmplitudeBeforeRun)
 {
     ManagerScope scope;
     srand(21);
@@ -33,7 +37,7 @@ TEST(EnemyFigaro, ConstructorDrawsAmplitudeBeforeRun)
 
 // A first run of 0 starts an arc in the first step; the arc moves it for 48 steps, turning as after a
 // run toward +x, and leaves it about 10.5 units behind where it began.
-TEST(EnemyFigaro, ArcLastsFortyEightSteps)
+TEST_F(EnemyFigaro, ArcLastsFortyEightSteps)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -57,7 +61,7 @@ TEST(EnemyFigaro, ArcLastsFortyEightSteps)
     EXPECT_TRUE(figaro->bFacingRight) << "never mirrored";
 }
 
-TEST(EnemyFigaro, KeepsTurningOutOfRangeDuringAnArc)
+TEST_F(EnemyFigaro, KeepsTurningOutOfRangeDuringAnArc)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -78,7 +82,7 @@ TEST(EnemyFigaro, KeepsTurningOutOfRangeDuringAnArc)
     EXPECT_FLOAT_EQ(figaro->fTurnPhase, 2.8415926f - 0.06f) << "the arc moves it in the same step";
 }
 
-TEST(EnemyFlyers, BobWrapsToHomeHeight)
+TEST_F(EnemyFlyers, BobWrapsToHomeHeight)
 {
     struct Case {
         int code;
@@ -109,7 +113,7 @@ TEST(EnemyFlyers, BobWrapsToHomeHeight)
     }
 }
 
-TEST(EnemyParrot, TurnsOnTheSpotAndFacesItsFlight)
+TEST_F(EnemyParrot, TurnsOnTheSpotAndFacesItsFlight)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -137,7 +141,7 @@ TEST(EnemyParrot, TurnsOnTheSpotAndFacesItsFlight)
     EXPECT_EQ(parrot->fX, x);
 }
 
-TEST(EnemyFlyers, StompedDropStraightDownUpToThirty)
+TEST_F(EnemyFlyers, StompedDropStraightDownUpToThirty)
 {
     for (int code : {codeFigaro, codeParrot}) {
         SCOPED_TRACE(code);

@@ -8,6 +8,10 @@
 
 namespace {
 
+using EnemyBill = ProgramStartTest;
+using EnemyCocoa = ProgramStartTest;
+using EnemySpikey = ProgramStartTest;
+
 const int codeBill = 58;
 const int codeCocoa = 61;
 const int codeSpikey = 62;
@@ -22,7 +26,7 @@ bool Listed(const Actor* actor)
 
 } // namespace
 
-TEST(EnemyBill, DiesAndGoesTheStepItLeavesItsRange)
+TEST_F(EnemyBill, DiesAndGoesTheStepItLeavesItsRange)
 {
     struct Case {
         float billX;
@@ -49,7 +53,7 @@ TEST(EnemyBill, DiesAndGoesTheStepItLeavesItsRange)
     }
 }
 
-TEST(EnemyBill, DiesPastEitherEdgeAndDropsFromTheNextStep)
+TEST_F(EnemyBill, DiesPastEitherEdgeAndDropsFromTheNextStep)
 {
     struct Case {
         const char* name;
@@ -87,7 +91,7 @@ TEST(EnemyBill, DiesPastEitherEdgeAndDropsFromTheNextStep)
     }
 }
 
-TEST(EnemyCocoa, HangsThirtyUnitsAboveItsPlaceAndShakesForANearPlayer)
+TEST_F(EnemyCocoa, HangsThirtyUnitsAboveItsPlaceAndShakesForANearPlayer)
 {
     struct Case {
         float playerOffset;
@@ -114,7 +118,7 @@ TEST(EnemyCocoa, HangsThirtyUnitsAboveItsPlaceAndShakesForANearPlayer)
 }
 
 // A whole cycle: shake, drop with its cap, landing, parking at y 512 for 75 steps, home again.
-TEST(EnemyCocoa, ShakesDropsParksAndComesHome)
+TEST_F(EnemyCocoa, ShakesDropsParksAndComesHome)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -169,7 +173,7 @@ TEST(EnemyCocoa, ShakesDropsParksAndComesHome)
     EXPECT_EQ(cocoa->iShakeSteps, draw);
 }
 
-TEST(EnemyCocoa, ShakeCountOfOneShakesAndArmsInTheSameStep)
+TEST_F(EnemyCocoa, ShakeCountOfOneShakesAndArmsInTheSameStep)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -187,7 +191,7 @@ TEST(EnemyCocoa, ShakeCountOfOneShakesAndArmsInTheSameStep)
     EXPECT_EQ(cocoa->fY, y - 0.5f);
 }
 
-TEST(EnemySpikey, StaysInTheAirWhereItWasPlaced)
+TEST_F(EnemySpikey, StaysInTheAirWhereItWasPlaced)
 {
     ManagerScope scope;
     TestLevel level(20);

@@ -9,6 +9,10 @@
 
 namespace {
 
+using EnemyBlob = ProgramStartTest;
+using EnemyBlob2 = ProgramStartTest;
+using EnemySheppy = ProgramStartTest;
+
 const int codeDumbBlob = 55;
 const int codeBlob = 56;
 const int codeSheppy = 57;
@@ -25,7 +29,7 @@ struct PaceCase {
 
 } // namespace
 
-TEST(EnemyBlob, TurnsAtLedgesOfEveryPlatform)
+TEST_F(EnemyBlob, TurnsAtLedgesOfEveryPlatform)
 {
     const PaceCase cases[] = {
         {"platform of four columns", 2, 5, 100.0f, 55.0f, 168.0f},
@@ -49,7 +53,7 @@ TEST(EnemyBlob, TurnsAtLedgesOfEveryPlatform)
     }
 }
 
-TEST(EnemyBlob, SetsOutTowardPlusXMirroredAndTurnsAtAWall)
+TEST_F(EnemyBlob, SetsOutTowardPlusXMirroredAndTurnsAtAWall)
 {
     ManagerScope scope;
     TestLevel level(12);
@@ -74,7 +78,7 @@ TEST(EnemyBlob, SetsOutTowardPlusXMirroredAndTurnsAtAWall)
     EXPECT_TRUE(blob->bFacingRight);
 }
 
-TEST(EnemyBlob, StandingWithoutGroundAheadTurnsEveryStepInPlace)
+TEST_F(EnemyBlob, StandingWithoutGroundAheadTurnsEveryStepInPlace)
 {
     ManagerScope scope;
     TestLevel level(12);
@@ -91,7 +95,7 @@ TEST(EnemyBlob, StandingWithoutGroundAheadTurnsEveryStepInPlace)
 }
 
 // The Dumb Blob walks off the upper ledge; the Blob turns at 32E + 8.
-TEST(EnemyBlob, OnlyTheDumbBlobWalksOffALedge)
+TEST_F(EnemyBlob, OnlyTheDumbBlobWalksOffALedge)
 {
     ManagerScope scope;
     TestLevel level(16);
@@ -121,7 +125,7 @@ TEST(EnemyBlob, OnlyTheDumbBlobWalksOffALedge)
     EXPECT_FALSE(dumb->bFacingRight);
 }
 
-TEST(EnemyBlob, WaterAheadIsNoGround)
+TEST_F(EnemyBlob, WaterAheadIsNoGround)
 {
     ManagerScope scope;
     TestLevel level(12);
@@ -136,7 +140,7 @@ TEST(EnemyBlob, WaterAheadIsNoGround)
     EXPECT_EQ(hi, 136.0f);
 }
 
-TEST(EnemyBlob2, ShowsItsFrameSequenceFromItsOwnRow)
+TEST_F(EnemyBlob2, ShowsItsFrameSequenceFromItsOwnRow)
 {
     ManagerScope scope;
     TestLevel level(40);
@@ -156,7 +160,7 @@ TEST(EnemyBlob2, ShowsItsFrameSequenceFromItsOwnRow)
     EXPECT_EQ(blob->fX, 160.0f) << "3 units per step";
 }
 
-TEST(EnemyBlob, StompedFallsThroughTilesFasterEachStep)
+TEST_F(EnemyBlob, StompedFallsThroughTilesFasterEachStep)
 {
     ManagerScope scope;
     TestLevel level(12);
@@ -180,7 +184,7 @@ TEST(EnemyBlob, StompedFallsThroughTilesFasterEachStep)
     EXPECT_EQ(blob->vertices[0].u, u) << "the frame holds";
 }
 
-TEST(EnemySheppy, FirstJumpInItsHundredAndFiftyFirstUpdate)
+TEST_F(EnemySheppy, FirstJumpInItsHundredAndFiftyFirstUpdate)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -208,7 +212,7 @@ TEST(EnemySheppy, FirstJumpInItsHundredAndFiftyFirstUpdate)
 
 // Each jump draws its timer first and its speed second; the next starts n + 1 steps later, or in the first
 // step after the landing when the timer ran out in the air.
-TEST(EnemySheppy, JumpTimingFollowsTheDrawsAndTheLandings)
+TEST_F(EnemySheppy, JumpTimingFollowsTheDrawsAndTheLandings)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -253,7 +257,7 @@ TEST(EnemySheppy, JumpTimingFollowsTheDrawsAndTheLandings)
 }
 
 // While jumping the ledge probe is not read: the Sheppy leaves the platform and drops into the gap.
-TEST(EnemySheppy, CrossesLedgesOnlyWhileJumping)
+TEST_F(EnemySheppy, CrossesLedgesOnlyWhileJumping)
 {
     ManagerScope scope;
     TestLevel level(20);
@@ -282,7 +286,7 @@ TEST(EnemySheppy, CrossesLedgesOnlyWhileJumping)
     EXPECT_GT(sheppy->fX, 192.0f);
 }
 
-TEST(EnemySheppy, CeilingEndsTheRiseButNotTheJump)
+TEST_F(EnemySheppy, CeilingEndsTheRiseButNotTheJump)
 {
     ManagerScope scope;
     TestLevel level(20);
