@@ -175,10 +175,13 @@ TEST_F(GameExecutable, UnderTheDocumentedXvfbScreenOneModeIsListed)
 
 TEST_F(GameExecutable, VideoThatCannotStartEndsWithSDLsTextAndCodeOne)
 {
+    // Set for SDL in this process only while it starts, whatever the start gives.
     setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-    ASSERT_NE(SDL_Init(SDL_INIT_VIDEO), 0);
+    const int started = SDL_Init(SDL_INIT_VIDEO);
     const std::string error = std::string(SDL_GetError()) + "\n";
     unsetenv("SDL_VIDEODRIVER");
+    SDL_Quit();
+    ASSERT_NE(started, 0);
     for (const char* args : {"-h", "-w"}) {
         SCOPED_TRACE(args);
         const Outcome o = Run(args, "SDL_VIDEODRIVER=no_such_driver");
@@ -287,6 +290,8 @@ void PushResize(int w, int h)
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
+using SDLApplicationWindow = ProgramStartTest;
+
 char kName[] = "pelmo", kW[] = "-w", kS[] = "-s", kSize[] = "640x480", kL[] = "-l";
 char* kArgs[] = {kName, kW, kS, kSize, kL, nullptr};
 
@@ -297,7 +302,7 @@ std::vector<int> Viewport()
     return {v[0], v[1], v[2], v[3]};
 }
 
-TEST(SDLApplicationWindow, CreateOpensTheDisplayInOrder)
+TEST_F(SDLApplicationWindow, CreateOpensTheDisplayInOrder)
 {
     ProbeApp app(5, kArgs);
     app.m_szCaption = "Frame Probe";
@@ -327,7 +332,7 @@ TEST(SDLApplicationWindow, CreateOpensTheDisplayInOrder)
     EXPECT_EQ(doubleBuffer, 1);
 }
 
-TEST(SDLApplicationWindow, ConstructorTakesTheListedModeNearestTheRequest)
+TEST_F(SDLApplicationWindow, ConstructorTakesTheListedModeNearestTheRequest)
 {
     char full[] = "1000x700", m[] = "-m", four[] = "4";
     char* fullscreen[] = {kName, kS, full, m, four, kL, nullptr};
@@ -355,7 +360,7 @@ TEST(SDLApplicationWindow, ConstructorTakesTheListedModeNearestTheRequest)
     EXPECT_EQ(window.m_iHeight, 700);
 }
 
-TEST(SDLApplicationWindow, QuitEndsRunAfterEarlierEventsAndLeavesLaterOnesQueued)
+TEST_F(SDLApplicationWindow, QuitEndsRunAfterEarlierEventsAndLeavesLaterOnesQueued)
 {
     ProbeApp app(5, kArgs);
     app.Create();
@@ -374,7 +379,7 @@ TEST(SDLApplicationWindow, QuitEndsRunAfterEarlierEventsAndLeavesLaterOnesQueued
     EXPECT_EQ(left, (std::vector<int>{3}));
 }
 
-TEST(SDLApplicationWindow, FramesRunUntilQuitWithTheClockBetweenThem)
+TEST_F(SDLApplicationWindow, FramesRunUntilQuitWithTheClockBetweenThem)
 {
     ProbeApp app(5, kArgs);
     app.loadDelayMs = 300;
@@ -395,7 +400,7 @@ TEST(SDLApplicationWindow, FramesRunUntilQuitWithTheClockBetweenThem)
     EXPECT_EQ(app.m_fLastTime, app.m_fTime);
 }
 
-TEST(SDLApplicationWindow, ResizeUnderX11SetsTheModeAndTheViewport)
+TEST_F(SDLApplicationWindow, ResizeUnderX11SetsTheModeAndTheViewport)
 {
     char driver[50] = {};
     ProbeApp app(5, kArgs);
