@@ -15,21 +15,23 @@ bool HasPack(const char* name)
     return stat((std::string(PELMO_BINARY_DIR) + "/Data/" + name).c_str(), &st) == 0;
 }
 
-// A private working directory whose Data/ is the build's, so nothing is written beside the build.
-void DefaultData()
+using DefaultData = GameTest;
+
+// The test's Data/ becomes the build's; the working directory stays the test's, so nothing is written
+// beside the build.
+void LinkDefaultData()
 {
-    EnterTempDir();
     ASSERT_EQ(rmdir("Data"), 0);
     ASSERT_EQ(symlink((std::string(PELMO_BINARY_DIR) + "/Data").c_str(), "Data"), 0);
 }
 
 } // namespace
 
-TEST(DefaultData, SoundsAndMusicPlay)
+TEST_F(DefaultData, SoundsAndMusicPlay)
 {
     if (!HasPack("Sound.pak") || !HasPack("Music.pak"))
         GTEST_SKIP() << "no default sounds yet";
-    DefaultData();
+    ASSERT_NO_FATAL_FAILURE(LinkDefaultData());
     GameDriver game;
     for (Mix_Chunk* chunk : {sndJump, sndEnemy, sndCannon, sndWater, sndHit, sndCoin, sndCheck, sndLC,
                              sndSelect, sndBack, sndLevelCompleted, sndGameOver, sndGameWon})
@@ -47,11 +49,11 @@ TEST(DefaultData, SoundsAndMusicPlay)
     }
 }
 
-TEST(DefaultData, PicturesLoad)
+TEST_F(DefaultData, PicturesLoad)
 {
     if (!HasPack("Data5.pak"))
         GTEST_SKIP() << "no default pictures yet";
-    DefaultData();
+    ASSERT_NO_FATAL_FAILURE(LinkDefaultData());
     GameDriver game;
     EXPECT_NE(life, 0u);
     EXPECT_NE(texText, 0u);
@@ -64,11 +66,11 @@ TEST(DefaultData, PicturesLoad)
     EXPECT_NE(bg, day);
 }
 
-TEST(DefaultData, EveryLevelStartsAndPlays)
+TEST_F(DefaultData, EveryLevelStartsAndPlays)
 {
     if (!HasPack("Levels.pak"))
         GTEST_SKIP() << "no default levels yet";
-    DefaultData();
+    ASSERT_NO_FATAL_FAILURE(LinkDefaultData());
     GameDriver game;
     for (int level = 0; level < 16; ++level) {
         game.StartLevel(level, true);

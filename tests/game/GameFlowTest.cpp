@@ -11,11 +11,15 @@ namespace {
 
 const int LEVEL_WIDTH = 60; // the camera moves while 100 < x < 32 * 60 - 500 = 1420
 
-// A private directory holding sixteen flat levels and nothing else: pictures draw untextured, sounds are
+using FixedStep = GameTest;
+using Input = GameTest;
+using GameStates = GameTest;
+using Play = GameTest;
+
+// Sixteen flat levels and nothing else in the test's directory: pictures draw untextured, sounds are
 // silent, and every level is the same floor.
 void FlatLevels(const std::vector<LevelCode>& front = {})
 {
-    EnterTempDir();
     WriteLevels(MakeLevel(LEVEL_WIDTH, 1, front));
 }
 
@@ -37,7 +41,7 @@ int StepsWhile(GameDriver& game, const std::function<bool()>& pred, int limit = 
 
 } // namespace
 
-TEST(FixedStep, AccumulatorRuns)
+TEST_F(FixedStep, AccumulatorRuns)
 {
     // Each row: frame times and whether each frame ran a step (seen as the start-up fade-in moving on).
     const struct {
@@ -70,7 +74,7 @@ TEST(FixedStep, AccumulatorRuns)
     }
 }
 
-TEST(FixedStep, FirstStepOpensTheMenu)
+TEST_F(FixedStep, FirstStepOpensTheMenu)
 {
     FlatLevels();
     iCheckPoint = 2;
@@ -86,7 +90,7 @@ TEST(FixedStep, FirstStepOpensTheMenu)
     EXPECT_EQ(StepsWhile(game, [] { return iFadeIn != FADE_IDLE; }), 31) << "a fade-in of 32 steps";
 }
 
-TEST(Input, KeysBecomeFlags)
+TEST_F(Input, KeysBecomeFlags)
 {
     FlatLevels();
     GameDriver game;
@@ -114,7 +118,7 @@ TEST(Input, KeysBecomeFlags)
     }
 }
 
-TEST(GameStates, MenuStartsAGameAfterA35StepFade)
+TEST_F(GameStates, MenuStartsAGameAfterA35StepFade)
 {
     FlatLevels();
     GameDriver game;
@@ -144,7 +148,7 @@ TEST(GameStates, MenuStartsAGameAfterA35StepFade)
     EXPECT_EQ(WorldMap::Instance()->iWidth, LEVEL_WIDTH);
 }
 
-TEST(GameStates, EscapeHeldThroughTheFadeSavesOnce)
+TEST_F(GameStates, EscapeHeldThroughTheFadeSavesOnce)
 {
     FlatLevels();
     GameDriver game;
@@ -183,7 +187,7 @@ TEST(GameStates, EscapeHeldThroughTheFadeSavesOnce)
     EXPECT_EQ(iHiScore, 250);
 }
 
-TEST(GameStates, DeathWithLivesLeftReloadsAtOnceAndRespawnsAtTheCheckpoint)
+TEST_F(GameStates, DeathWithLivesLeftReloadsAtOnceAndRespawnsAtTheCheckpoint)
 {
     FlatLevels({{30, 3, 40}, {35, 3, 41}}); // two coins
     GameDriver game;
@@ -209,9 +213,8 @@ TEST(GameStates, DeathWithLivesLeftReloadsAtOnceAndRespawnsAtTheCheckpoint)
     EXPECT_EQ(enemies->actors.size(), 2u);
 }
 
-TEST(GameStates, FallingOutOfTheLevelIsADeath)
+TEST_F(GameStates, FallingOutOfTheLevelIsADeath)
 {
-    EnterTempDir();
     WriteLevels(MakeLevel(LEVEL_WIDTH, 0)); // no floor
     GameDriver game;
     game.StartLevel(0, true);
@@ -222,7 +225,7 @@ TEST(GameStates, FallingOutOfTheLevelIsADeath)
     EXPECT_EQ(iNextState, NEXT_RESPAWN);
 }
 
-TEST(GameStates, EscapeDuringTheDeathFadeReturnsToTheMenu)
+TEST_F(GameStates, EscapeDuringTheDeathFadeReturnsToTheMenu)
 {
     FlatLevels();
     GameDriver game;
@@ -241,7 +244,7 @@ TEST(GameStates, EscapeDuringTheDeathFadeReturnsToTheMenu)
     EXPECT_EQ(Player::I.iHealth, 0) << "the respawn never ran";
 }
 
-TEST(GameStates, GameOverShowsItsScreenThenTheMenu)
+TEST_F(GameStates, GameOverShowsItsScreenThenTheMenu)
 {
     FlatLevels();
     GameDriver game;
@@ -271,7 +274,7 @@ TEST(GameStates, GameOverShowsItsScreenThenTheMenu)
     EXPECT_EQ(iHiScore, 4000);
 }
 
-TEST(GameStates, LevelExitsPromoteTheCheckpoint)
+TEST_F(GameStates, LevelExitsPromoteTheCheckpoint)
 {
     FlatLevels();
     GameDriver game;
@@ -309,7 +312,7 @@ TEST(GameStates, LevelExitsPromoteTheCheckpoint)
     }
 }
 
-TEST(GameStates, VictoryHoldsFor451Steps)
+TEST_F(GameStates, VictoryHoldsFor451Steps)
 {
     FlatLevels();
     GameDriver game;
@@ -331,7 +334,7 @@ TEST(GameStates, VictoryHoldsFor451Steps)
     EXPECT_EQ(ReadFile("Data.qsv").size(), 64u);
 }
 
-TEST(GameStates, DeathAndExitInOneStepShowTheResultScreen)
+TEST_F(GameStates, DeathAndExitInOneStepShowTheResultScreen)
 {
     FlatLevels();
     GameDriver game;
@@ -343,7 +346,7 @@ TEST(GameStates, DeathAndExitInOneStepShowTheResultScreen)
     EXPECT_EQ(iNextState, NEXT_LEVEL_COMPLETED);
 }
 
-TEST(Play, RightWinsOverLeft)
+TEST_F(Play, RightWinsOverLeft)
 {
     FlatLevels();
     GameDriver game;
@@ -360,7 +363,7 @@ TEST(Play, RightWinsOverLeft)
     EXPECT_FALSE(Player::I.bFacingRight);
 }
 
-TEST(Play, CameraStandsStillNearTheEnds)
+TEST_F(Play, CameraStandsStillNearTheEnds)
 {
     FlatLevels();
     GameDriver game;
@@ -394,7 +397,7 @@ TEST(Play, CameraStandsStillNearTheEnds)
     }
 }
 
-TEST(Input, AStepSeesOnlyItsOwnFramesKeys)
+TEST_F(Input, AStepSeesOnlyItsOwnFramesKeys)
 {
     FlatLevels();
     GameDriver game;

@@ -19,16 +19,20 @@ void WriteMusicPack(int introMs, int loopMs)
                                  {"Music3.ogg", MakeWav(loopMs)}});
 }
 
-class Music : public ::testing::Test {
+class Music : public GameTest {
   protected:
     void SetUp() override
     {
-        EnterTempDir();
+        ASSERT_NO_FATAL_FAILURE(GameTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenMixer());
         Mix_AllocateChannels(32);
         Mix_Volume(-1, 64);
     }
-    void TearDown() override { CloseMixer(); }
+    void TearDown() override
+    {
+        CloseMixer();
+        GameTest::TearDown();
+    }
     static bool Plays(Mix_Chunk* chunk)
     {
         return iMusicChannel >= 0 && Mix_Playing(iMusicChannel) && Mix_GetChunk(iMusicChannel) == chunk;

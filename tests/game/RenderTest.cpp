@@ -9,6 +9,8 @@
 
 namespace {
 
+using Render = GameTest;
+
 const uint32_t GREY = 0x808080;
 const uint32_t WHITE_RGB = 0xFFFFFF;
 const uint32_t RED = 0xFF0000;
@@ -20,7 +22,6 @@ const uint32_t MAGENTA = 0xFF00FF;
 // in plain colours: the two result texts red over blue, the victory picture, life icon and banner.
 void ColourData()
 {
-    EnterTempDir();
     WriteLevels(MakeLevel(60, 0));
     WritePack("Data/Data5.pak", {{"life.tga", MakeTga(16, 16, GREEN)},
                                  {"text.tga", MakeTga(16, 16, RED, BLUE)},
@@ -58,7 +59,7 @@ void NoFade()
 
 } // namespace
 
-TEST(Render, FadeVeil)
+TEST_F(Render, FadeVeil)
 {
     ColourData();
     GameDriver game;
@@ -81,7 +82,7 @@ TEST(Render, FadeVeil)
     }
 }
 
-TEST(Render, ResultScreensSlide)
+TEST_F(Render, ResultScreensSlide)
 {
     ColourData();
     GameDriver game;
@@ -124,7 +125,7 @@ TEST(Render, ResultScreensSlide)
     EXPECT_TRUE(PixelIs(game, 320, 240, WHITE_RGB));
 }
 
-TEST(Render, LifeIconsBannerAndNightTint)
+TEST_F(Render, LifeIconsBannerAndNightTint)
 {
     ColourData();
     GameDriver game;
@@ -191,7 +192,7 @@ void ExpectPictureWidths(int life, int text, int victory, int check, int backgro
 
 } // namespace
 
-TEST(Render, PicturesAtTheirOwnSize)
+TEST_F(Render, PicturesAtTheirOwnSize)
 {
     ColourData();
     GameDriver game;
@@ -199,7 +200,7 @@ TEST(Render, PicturesAtTheirOwnSize)
     ExpectPictureWidths(16, 16, 16, 16, 16);
 }
 
-TEST(Render, LowResolutionPictureSizes)
+TEST_F(Render, LowResolutionPictureSizes)
 {
     ColourData();
     GameDriver game({"-l"});
@@ -208,7 +209,7 @@ TEST(Render, LowResolutionPictureSizes)
     ExpectPictureWidths(64, 256, 16, 256, 256);
 }
 
-TEST(Render, ReloadLeavesOneSetOfTextures)
+TEST_F(Render, ReloadLeavesOneSetOfTextures)
 {
     ColourData();
     GameDriver game;

@@ -5,6 +5,8 @@
 
 namespace {
 
+using StoredDataFile = GameTest;
+
 // A file of sixteen words with the given ones set and the rest filler.
 Bytes StoredFile(const std::vector<std::pair<int, int32_t>>& words)
 {
@@ -21,9 +23,8 @@ Bytes StoredFile(const std::vector<std::pair<int, int32_t>>& words)
 
 } // namespace
 
-TEST(StoredData, RoundTripAndFormat)
+TEST_F(StoredDataFile, RoundTripAndFormat)
 {
-    EnterTempDir();
     for (int run = 0; run < 50; ++run) {
         iHiScore = 1234;
         iCheckPoint = 2;
@@ -47,18 +48,16 @@ TEST(StoredData, RoundTripAndFormat)
     }
 }
 
-TEST(StoredData, EverySaveDrawsNewWords)
+TEST_F(StoredDataFile, EverySaveDrawsNewWords)
 {
-    EnterTempDir();
     SaveStoredData();
     const Bytes first = ReadFile("Data.qsv");
     SaveStoredData();
     EXPECT_NE(ReadFile("Data.qsv"), first);
 }
 
-TEST(StoredData, LargestScoresStayExactOrClamped)
+TEST_F(StoredDataFile, LargestScoresStayExactOrClamped)
 {
-    EnterTempDir();
     // The scrambled product must never overflow: scores up to the limit come back exactly, larger ones are
     // stored as the limit instead of wrapping.
     const int32_t limit = INT32_MAX / 10 - 100;
@@ -77,9 +76,8 @@ TEST(StoredData, LargestScoresStayExactOrClamped)
     }
 }
 
-TEST(StoredData, MissingOrShortFileChangesNothing)
+TEST_F(StoredDataFile, MissingOrShortFileChangesNothing)
 {
-    EnterTempDir();
     iHiScore = 0;
     iCheckPoint = 0;
     LoadStoredData();
@@ -102,9 +100,8 @@ TEST(StoredData, MissingOrShortFileChangesNothing)
     EXPECT_EQ(iCheckPoint, 2);
 }
 
-TEST(StoredData, HandMadeFiles)
+TEST_F(StoredDataFile, HandMadeFiles)
 {
-    EnterTempDir();
     const struct {
         const char* what;
         std::vector<std::pair<int, int32_t>> words;
@@ -139,9 +136,8 @@ TEST(StoredData, HandMadeFiles)
     }
 }
 
-TEST(StoredData, FillerIsIgnored)
+TEST_F(StoredDataFile, FillerIsIgnored)
 {
-    EnterTempDir();
     iHiScore = 4321;
     iCheckPoint = 3;
     SaveStoredData();
@@ -157,9 +153,8 @@ TEST(StoredData, FillerIsIgnored)
     EXPECT_EQ(iCheckPoint, 3);
 }
 
-TEST(StoredData, FailedSaveKeepsTheOldFile)
+TEST_F(StoredDataFile, FailedSaveKeepsTheOldFile)
 {
-    EnterTempDir();
     iHiScore = 1234;
     iCheckPoint = 2;
     SaveStoredData();

@@ -3,10 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 #include <gtest/gtest.h>
 #include "support/Bytes.h"
@@ -15,27 +12,12 @@
 #include "support/TempDir.h"
 #include "support/Tga.h"
 
-// Makes a fresh directory with an empty Data/ below it and makes it the working directory, since tests run
-// in parallel and the game reads and writes relative to it.
-// The directory is removed when the test process ends.
-inline std::string EnterTempDir()
-{
-    static std::vector<std::string> dirs;
-    const std::string dir = EnterNewTempDir(true);
-    if (dir.empty())
-        return dir;
-    if (dirs.empty())
-        atexit([] {
-            for (const std::string& d : dirs) {
-                std::error_code error;
-                std::filesystem::remove_all(d, error);
-                if (error)
-                    fprintf(stderr, "could not remove %s\n", d.c_str());
-            }
-        });
-    dirs.push_back(dir);
-    return dir;
-}
+// Each game test starts from the program's start in a fresh directory with an empty Data/ below it, since
+// tests run in parallel and the game reads and writes relative to its working directory.
+class GameTest : public TempDirTest {
+  protected:
+    GameTest() : TempDirTest(true) {}
+};
 
 // A level W columns wide: main-layer tile `floor` along the bottom row (0 for none), and front-layer codes
 // at the given (column, row) cells.
