@@ -17,6 +17,7 @@
 #include "frame/PackManager.h"
 #include "game/Brumfeld.h"
 #include "hud/Menu.h"
+#include "support/ProgramStart.h"
 #include "world/WorldMap.h"
 
 namespace {
@@ -130,9 +131,15 @@ Cell GridCell(const Picture& p, int cols, int rows, int col, int row)
     return Cell{col * w, row * h, col * w + w, row * h + h};
 }
 
+using ArtPacks = ProgramStartTest;
+using ArtSprites = ProgramStartTest;
+using ArtTiles = ProgramStartTest;
+using ArtScreens = ProgramStartTest;
+using ArtDistant = ProgramStartTest;
+
 } // namespace
 
-TEST(ArtPacks, EveryMemberDecodesAtItsSizeWithAlpha)
+TEST_F(ArtPacks, EveryMemberDecodesAtItsSizeWithAlpha)
 {
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.name);
@@ -146,7 +153,7 @@ TEST(ArtPacks, EveryMemberDecodesAtItsSizeWithAlpha)
     }
 }
 
-TEST(ArtPacks, EachPackHoldsItsPicturesOnly)
+TEST_F(ArtPacks, EachPackHoldsItsPicturesOnly)
 {
     for (const char* pack : {"Data1", "Data2", "Data3", "Data4", "Data5", "Data6"}) {
         int expected = 0;
@@ -161,7 +168,7 @@ TEST(ArtPacks, EachPackHoldsItsPicturesOnly)
 
 // Sprite cells are sampled without an inset, so each keeps a clear rim that the linear filter may
 // read across; and every cell the game shows has something in it.
-TEST(ArtSprites, CellsTheGameShowsAreFilledAndKeepAClearRim)
+TEST_F(ArtSprites, CellsTheGameShowsAreFilledAndKeepAClearRim)
 {
     struct Grid {
         const char* name;
@@ -194,7 +201,7 @@ TEST(ArtSprites, CellsTheGameShowsAreFilledAndKeepAClearRim)
     }
 }
 
-TEST(ArtSprites, DuckingSheetUsesItsTopRowOnly)
+TEST_F(ArtSprites, DuckingSheetUsesItsTopRowOnly)
 {
     const Picture p = Get("player2.tga");
     ASSERT_EQ(512, p.width);
@@ -204,7 +211,7 @@ TEST(ArtSprites, DuckingSheetUsesItsTopRowOnly)
 
 // The game draws the player 3 units below its position and 64 high from a 256-texel cell, so the soles
 // belong on texel row 244 of each cell and nothing below row 248.
-TEST(ArtSprites, PlayerStandsOnTheGroundLine)
+TEST_F(ArtSprites, PlayerStandsOnTheGroundLine)
 {
     for (const char* name : {"player.tga", "player2.tga"}) {
         const Picture p = Get(name);
@@ -218,7 +225,7 @@ TEST(ArtSprites, PlayerStandsOnTheGroundLine)
     }
 }
 
-TEST(ArtSprites, SpikeFillsTheRightHalfBelowItsMargin)
+TEST_F(ArtSprites, SpikeFillsTheRightHalfBelowItsMargin)
 {
     const Picture p = Get("Enemy2.tga");
     ASSERT_EQ(128, p.width);
@@ -228,7 +235,7 @@ TEST(ArtSprites, SpikeFillsTheRightHalfBelowItsMargin)
     EXPECT_GT(p.Inked(64, 64, 128, 128), 64 * 64 / 3);
 }
 
-TEST(ArtTiles, GroundIsPaintedToTheCellEdgesAndPlatformsToTheirTop)
+TEST_F(ArtTiles, GroundIsPaintedToTheCellEdgesAndPlatformsToTheirTop)
 {
     const Picture p = Get("tiles_0_1.tga");
     ASSERT_EQ(512, p.width);
@@ -252,7 +259,7 @@ TEST(ArtTiles, GroundIsPaintedToTheCellEdgesAndPlatformsToTheirTop)
     EXPECT_EQ(0, p.Opaque(water.x0, water.y0, water.x1, water.y1)) << "water should be see-through";
 }
 
-TEST(ArtTiles, EmittersAndDistantSceneryArePresentByDayAndByNight)
+TEST_F(ArtTiles, EmittersAndDistantSceneryArePresentByDayAndByNight)
 {
     const Picture front = Get("tiles_0_2.tga");
     for (int code : {7, 8}) {
@@ -272,7 +279,7 @@ TEST(ArtTiles, EmittersAndDistantSceneryArePresentByDayAndByNight)
     EXPECT_GT(different, 6) << "the night look should differ from the day look";
 }
 
-TEST(ArtScreens, FullScreenPicturesAreOpaqueAndTheMenuHalvesMeet)
+TEST_F(ArtScreens, FullScreenPicturesAreOpaqueAndTheMenuHalvesMeet)
 {
     for (const char* name : {"background1.tga", "background2.tga", "VictoryScreen.tga", "menu_bg_1.tga",
                              "menu_bg_2.tga", "menu_1.tga", "menu_2.tga", "menu_3.tga"}) {
@@ -290,7 +297,7 @@ TEST(ArtScreens, FullScreenPicturesAreOpaqueAndTheMenuHalvesMeet)
     EXPECT_EQ(0, mismatched);
 }
 
-TEST(ArtScreens, TextsFillTheirHalvesAndStripsFitTheirRectangles)
+TEST_F(ArtScreens, TextsFillTheirHalvesAndStripsFitTheirRectangles)
 {
     const Picture text = Get("text.tga");
     ASSERT_EQ(512, text.height);
@@ -322,7 +329,7 @@ TEST(ArtScreens, TextsFillTheirHalvesAndStripsFitTheirRectangles)
 }
 
 // An animation whose frames hardly differ reads as a sprite sliding along.
-TEST(ArtSprites, AnimationFramesReallyDiffer)
+TEST_F(ArtSprites, AnimationFramesReallyDiffer)
 {
     struct Animation {
         const char* name;
@@ -424,22 +431,14 @@ bool Meets(float ax, float ay, float aw, float ah, float bx, float by, float bw,
     return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
 }
 
-// The menu's page and cursor state, put back after each test.
-class MenuLayoutTest : public ::testing::Test {
-  protected:
-    void SetUp() override { Menua::I.Reset(); }
-    void TearDown() override
-    {
-        Menua::I.Reset();
-        Menua::I.iCheckpointLevels = 0;
-    }
-};
+// The menu's page and cursor state start as the program's and are put back after each test.
+using MenuLayoutTest = ProgramStartTest;
 
 } // namespace
 
 // Where two cells of the distant layer meet, their facing texel lines are the same, so no seam shows
 // however the wheel bends them; a cell beside an empty one, or in the top row, ends in clear texels.
-TEST(ArtDistant, EveryJoinOfEveryLevelIsSeamless)
+TEST_F(ArtDistant, EveryJoinOfEveryLevelIsSeamless)
 {
     const Picture day = Get("tiles_0_0.tga"), night = Get("tiles_1_0.tga");
     ASSERT_EQ(512, day.width);
@@ -476,7 +475,7 @@ TEST(ArtDistant, EveryJoinOfEveryLevelIsSeamless)
 // At night nothing of the land stands where the stars and the moon can be drawn: in the layer they
 // keep to their rows above the land, and the night picture's far range keeps below those rows of the
 // ring on which the game draws the layer.
-TEST(ArtDistant, NightSkyKeepsAboveTheLand)
+TEST_F(ArtDistant, NightSkyKeepsAboveTheLand)
 {
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         if (!bLevelNight[level])
@@ -519,7 +518,7 @@ TEST(ArtDistant, NightSkyKeepsAboveTheLand)
     EXPECT_EQ(0, above) << "texels of land among the stars";
 }
 
-TEST(ArtScreens, VictoryPictureFadesIntoTheWhitePage)
+TEST_F(ArtScreens, VictoryPictureFadesIntoTheWhitePage)
 {
     const Picture p = Get("VictoryScreen.tga");
     ASSERT_EQ(480, p.width);

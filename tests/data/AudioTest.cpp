@@ -22,6 +22,7 @@
 #include "frame/PackManager.h"
 #include "frame/rwops.h"
 #include "support/Mixer.h"
+#include "support/ProgramStart.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ double CrossingRate(const Decoded& d, double from, double to)
 }
 
 // The mixer opened as the game opens it.
-class AudioData : public ::testing::Test {
+class AudioData : public ProgramStartTest {
   protected:
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramStart.h"
 #include "world/WorldMap.h"
 
 namespace {
@@ -67,10 +68,11 @@ bool Has(const std::vector<int32_t>& layer, int code)
     return false;
 }
 
-class LevelDesign : public ::testing::Test {
+class LevelDesign : public ProgramStartTest {
   protected:
     static void SetUpTestSuite()
     {
+        RestoreProgramStart();
         levels_.clear();
         for (int i = 0; i < kLevels; ++i)
             levels_.push_back(Load(i));

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "RunScript.h"
-#include "GamePlayTest.h"
 #include "support/TempDir.h"
 #include "enemies/EnemyManager.h"
 #include "game/Brumfeld.h"
@@ -67,7 +66,21 @@ bool InPlayAt(int level)
     return iGameState == STATE_PLAY && iLevel == level && iNextState == NEXT_NONE;
 }
 
-class LevelRun : public GamePlayTest, public ::testing::WithParamInterface<int> {};
+// The build's default data, played from a directory of the test's own: the victory screen saves Data.qsv
+// into the working directory, not the build's, where a player's game would find it.
+class DefaultDataRun : public TempDirTest {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TempDirTest::SetUp());
+        std::error_code error;
+        std::filesystem::create_directory_symlink(std::string(PELMO_BINARY_DIR) + "/Data", "Data", error);
+        ASSERT_FALSE(error) << error.message();
+    }
+};
+
+class LevelRun : public DefaultDataRun, public ::testing::WithParamInterface<int> {};
+using LevelRuns = DefaultDataRun;
 
 // The level starts as the whole game reaches it: rand() has made the run's recorded number of draws.
 TEST_P(LevelRun, FinishesWithoutLosingALife)
@@ -88,25 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRun, ::testing::Range(0, LEVEL_COUNT),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "L" + std::to_string(info.param);
                          });
-
-// The victory screen saves Data.qsv into the working directory: not the build's, where a player's game would
-// find it.
-class LevelRuns : public TempDirTest {
-  protected:
-    void SetUp() override
-    {
-        ResetGameStateGlobals();
-        TempDirTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        std::filesystem::create_directory_symlink(std::string(PELMO_BINARY_DIR) + "/Data", dir + "/Data");
-    }
-    void TearDown() override
-    {
-        TempDirTest::TearDown();
-        ResetGameStateGlobals();
-    }
-};
 
 TEST_F(LevelRuns, WholeGameFromTheMenuToTheVictoryScreen)
 {
