@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <GL/gl.h>
-#include <unistd.h>
 #include "enemies/EnemyManager.h"
 #include "frame/GLUMatrix.h"
 #include "frame/Log.h"
 #include "frame/PackManager.h"
 #include "frame/rwops.h"
 #include "frame/sdlgl.h"
+#include "game/ReplaceFile.h"
 #include "hud/Menu.h"
 #include "hud/NumberDraw.h"
 #include "shared/Globals.h"
@@ -75,7 +75,6 @@ const char* const SOUND_PACK = "Data/Sound.pak";
 const char* const MUSIC_PACK = "Data/Music.pak";
 const char* const PICTURE_PACK = "Data/Data5.pak";
 const char* const STORED_FILE = "Data.qsv";
-const char* const STORED_TEMP_FILE = "Data.qsv.tmp";
 
 struct SoundMember {
     Mix_Chunk** chunk;
@@ -903,24 +902,15 @@ bool Unscramble(int32_t product, int32_t multiplier, int32_t addend, int32_t& va
     return true;
 }
 
-bool WriteStoredWords(const char* path)
+// The sixteen words as the file holds them, little-endian.
+void StoredBytes(unsigned char (&bytes)[STORED_WORDS * 4])
 {
-    FILE* fp = fopen(path, "wb");
-    if (!fp)
-        return false;
-    bool ok = true;
-    SDL_RWops* stream = SDL_RWFromFP(fp, 0);
-    if (!stream) {
-        ok = false;
-    } else {
-        for (int i = 0; i < STORED_WORDS; ++i)
-            ok = SDL_WriteLE32(stream, static_cast<Uint32>(StoredData[i])) == 1 && ok;
-        SDL_RWclose(stream);
-    }
-    ok = fflush(fp) == 0 && ok;
-    ok = fsync(fileno(fp)) == 0 && ok;
-    ok = fclose(fp) == 0 && ok;
-    return ok;
+    SDL_RWops* stream = SDL_RWFromMem(bytes, sizeof(bytes));
+    if (!stream)
+        return;
+    for (int i = 0; i < STORED_WORDS; ++i)
+        SDL_WriteLE32(stream, static_cast<Uint32>(StoredData[i]));
+    SDL_RWclose(stream);
 }
 
 } // namespace
@@ -942,10 +932,10 @@ void SaveStoredData()
     w[WORD_SCORE_PRODUCT] = Scramble(iHiScore, w[WORD_SCORE_ADDEND], w[WORD_SCORE_MULTIPLIER]);
     w[15] = Filler();
 
-    // Written beside the old file and renamed over it, so a failed save never loses the old one.
-    if (WriteStoredWords(STORED_TEMP_FILE) && rename(STORED_TEMP_FILE, STORED_FILE) == 0)
-        return;
-    remove(STORED_TEMP_FILE);
+    unsigned char bytes[STORED_WORDS * 4] = {};
+    StoredBytes(bytes);
+    // A failed save keeps the old file; the game has no place to report it.
+    ReplaceFile(STORED_FILE, bytes, sizeof(bytes));
 }
 
 void LoadStoredData()

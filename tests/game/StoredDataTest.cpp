@@ -1,4 +1,6 @@
 // The stored-data file: round trip, format, hand-made files and safe saving.
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include "TestFiles.h"
 #include "game/Brumfeld.h"
@@ -6,6 +8,38 @@
 namespace {
 
 using StoredDataFile = GameTest;
+
+// No file may grow beyond `bytes` while it lives, as on a full disk; a write past it fails instead of
+// killing the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old = {};
+    void (*oldHandler)(int) = SIG_DFL;
+};
+
+mode_t ModeOf(const char* path)
+{
+    struct stat st = {};
+    stat(path, &st);
+    return st.st_mode & 07777;
+}
 
 // A file of sixteen words with the given ones set and the rest filler.
 Bytes StoredFile(const std::vector<std::pair<int, int32_t>>& words)
@@ -153,29 +187,41 @@ TEST_F(StoredDataFile, FillerIsIgnored)
     EXPECT_EQ(iCheckPoint, 3);
 }
 
-TEST_F(StoredDataFile, FailedSaveKeepsTheOldFile)
+TEST_F(StoredDataFile, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)
 {
     iHiScore = 1234;
     iCheckPoint = 2;
     SaveStoredData();
     const Bytes old = ReadFile("Data.qsv");
-    // The save writes beside the file first; a directory in that place makes the write fail.
-    ASSERT_EQ(mkdir("Data.qsv.tmp", 0755), 0);
-    iHiScore = 99999;
-    iCheckPoint = 3;
-    SaveStoredData();
-    EXPECT_EQ(ReadFile("Data.qsv"), old);
+    // Twice, so that a first failure leaves nothing that changes the second.
+    for (int round = 0; round < 2; ++round) {
+        FileSizeLimit full(0); // the temporary opens, but no byte reaches it
+        iHiScore = 99999;
+        iCheckPoint = 3;
+        SaveStoredData();
+        EXPECT_EQ(ReadFile("Data.qsv"), old) << round;
+        EXPECT_EQ(NamesBesideData("."), std::set<std::string>{"Data.qsv"}) << round;
+    }
     iHiScore = 0;
     iCheckPoint = 0;
     LoadStoredData();
     EXPECT_EQ(iHiScore, 1234);
     EXPECT_EQ(iCheckPoint, 2);
-    // Once the obstacle is gone saving works again and leaves no temporary file behind.
-    rmdir("Data.qsv.tmp");
+    // Once there is room again, saving works again.
     iHiScore = 99999;
     SaveStoredData();
-    struct stat st;
-    EXPECT_NE(stat("Data.qsv.tmp", &st), 0);
     LoadStoredData();
     EXPECT_EQ(iHiScore, 99999);
+    EXPECT_EQ(NamesBesideData("."), std::set<std::string>{"Data.qsv"});
+}
+
+TEST_F(StoredDataFile, ModeOfTheOldFileStaysAndANewFileTakesTheUmask)
+{
+    const mode_t oldMask = umask(022);
+    SaveStoredData();
+    EXPECT_EQ(ModeOf("Data.qsv"), 0644u) << "as fopen would have made it";
+    EXPECT_EQ(chmod("Data.qsv", 0640), 0);
+    SaveStoredData();
+    EXPECT_EQ(ModeOf("Data.qsv"), 0640u);
+    umask(oldMask);
 }

@@ -4,7 +4,8 @@
 # Usage: game_runs.sh CASE PELMO [DATA_DIR]
 #   missing-data  no Data/ at all: one line on standard error says where the packs are looked for, the
 #                 menu still shows (untextured, white) and Escape quits with code 0
-#   unwritable    the save cannot be written: the old Data.qsv stays byte for byte and the game runs on
+#   unwritable    a leftover Data.qsv.tmp does not stop the save; a save that cannot be written keeps the
+#                 old Data.qsv byte for byte, leaves no temporary file and the game runs on
 #   command-line  bad option values: a window that Escape closes with code 0, or SDL's text and code 1
 set -euo pipefail
 
@@ -155,6 +156,28 @@ missing_data() {
   [ "$(cat err.txt)" = "$want" ] || fail "standard error is not the one line about Data/: $(head -c 400 err.txt)"
 }
 
+# Leaves play and waits for the save to change Data.qsv from old.qsv; fails when it does not.
+saves() {
+  play_and_leave
+  for _ in $(seq 100); do
+    cmp -s Data.qsv old.qsv || break
+    sleep 0.1
+  done
+  cmp -s Data.qsv old.qsv && fail "leaving play did not save ($1)"
+  sleep 3
+  cp Data.qsv old.qsv
+}
+
+# Only the files the run made itself lie in the working directory: no temporary is left behind.
+nothing_else() {
+  local names keep=(-e Data -e Data.qsv -e old.qsv -e out.txt -e err.txt) name
+  for name in "$@"; do
+    keep+=(-e "$name")
+  done
+  names=$(ls -A | grep -v -x "${keep[@]}" || true)
+  [ -z "$names" ] || fail "left behind: $names"
+}
+
 unwritable() {
   [ -n "$data" ] && ln -s "$data" Data
   head -c 64 /dev/urandom >Data.qsv
@@ -163,41 +186,29 @@ unwritable() {
   [ -n "$wid" ] || fail "no window"
   sleep 3
   # The control: with nothing in the way these keys save, so the runs below do test a save.
-  play_and_leave
-  for _ in $(seq 100); do
-    cmp -s Data.qsv old.qsv || break
-    sleep 0.1
-  done
-  cmp -s Data.qsv old.qsv && fail "leaving play did not save"
-  sleep 3
-  cp Data.qsv old.qsv
-
-  # A directory where the save writes its temporary file: root may write anywhere, but no one opens a
-  # directory as a file. The file inside keeps the directory from being removed. Twice, so that a first
-  # failure leaves nothing behind that changes the second.
+  saves "control"
+  # A directory in the place an earlier version wrote its temporary file: every save takes a fresh name.
   mkdir Data.qsv.tmp
   : >Data.qsv.tmp/keep
-  for round in 1 2; do
-    play_and_leave
-    sleep 3
-    running || fail "the game ended after the failed save (round $round)"
-    cmp -s Data.qsv old.qsv || fail "the failed save changed Data.qsv (round $round)"
-  done
-  [ -e Data.qsv.tmp/keep ] || fail "the obstacle was removed"
+  saves "beside a leftover Data.qsv.tmp"
+  [ -e Data.qsv.tmp/keep ] || fail "the leftover was touched"
   quit_from_menu
-  cmp -s Data.qsv old.qsv || fail "Data.qsv changed by the end of the run"
+  nothing_else Data.qsv.tmp
 
-  # A full disk: the temporary file opens, but no byte reaches it.
+  # A full disk: the temporary file opens, but no byte reaches it. Twice, so that a first failure leaves
+  # nothing behind that changes the second.
   rm -r Data.qsv.tmp
   file_limit=1
   start -w -s 640x480
   [ -n "$wid" ] || fail "no window with the file limit"
   sleep 3
-  play_and_leave
-  sleep 3
-  running || fail "the game ended after the save to a full disk"
-  cmp -s Data.qsv old.qsv || fail "the save to a full disk changed Data.qsv"
-  [ ! -e Data.qsv.tmp ] || fail "the save to a full disk left its temporary file"
+  for round in 1 2; do
+    play_and_leave
+    sleep 3
+    running || fail "the game ended after the save to a full disk (round $round)"
+    cmp -s Data.qsv old.qsv || fail "the save to a full disk changed Data.qsv (round $round)"
+    nothing_else
+  done
   quit_from_menu
   cmp -s Data.qsv old.qsv || fail "Data.qsv changed by the end of the full-disk run"
 }

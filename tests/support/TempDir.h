@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -27,6 +28,17 @@ inline std::string EnterNewTempDir(bool withData)
     if (withData)
         std::filesystem::create_directory("Data");
     return pattern;
+}
+
+// The names in a directory but "Data", where a test's packs lie: what else a run left there.
+inline std::set<std::string> NamesBesideData(const std::string& directory)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+        if (entry.path().filename() != "Data")
+            names.insert(entry.path().filename().string());
+    return names;
 }
 
 // Starts from the program's start in a directory of its own, which it leaves and removes at the end.
