@@ -28,9 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const int STEPS_PER_MINUTE = 3000; // of 0.02 s
-const int WALK_LEG_STEPS = 250;    // each way: 1000 units, about 31 tiles, at the walking speed
-const int HOP_PERIOD_STEPS = 60;   // a short hop now and then to get over low steps
-const int HOP_HOLD_STEPS = 8;
 const int LIVES = 3;
 // A camp is pitched in the top row near its emitter, over ground, and falls onto it: three tiles to the left
 // if the ground is there, else the nearest such column.
@@ -69,28 +66,6 @@ struct Sample {
     int fired = 0;    // emitters that have fired so far
     int spawned = 0;  // shots so far
 };
-
-long ResidentKb()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    long kb = -1;
-    char line[256];
-    while (f && std::fgets(line, sizeof(line), f)) {
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kb = std::atol(line + 6);
-    }
-    if (f)
-        std::fclose(f);
-    return kb;
-}
-
-unsigned WalkKeys(int step)
-{
-    unsigned keys = (step / WALK_LEG_STEPS) % 2 == 0 ? KEY_RIGHT : KEY_LEFT;
-    if (step % HOP_PERIOD_STEPS < HOP_HOLD_STEPS)
-        keys |= KEY_UP;
-    return keys;
-}
 
 void WriteSample(FILE* out, const Sample& s)
 {
@@ -242,23 +217,8 @@ struct Run {
     Mode mode = MODE_IDLE;
     int camp = -1;
     std::string file;
-    pid_t pid = 0;
     std::vector<Sample> samples;
 };
-
-void StartRun(const Options& options, Run& run)
-{
-    std::fflush(nullptr);
-    run.pid = fork();
-    if (run.pid == 0) {
-        FILE* out = std::fopen(run.file.c_str(), "w");
-        if (!out)
-            _exit(2);
-        SoakLevel(options, run.level, run.mode, run.camp, out);
-        std::fclose(out);
-        std::exit(0); // SDL shuts down at exit
-    }
-}
 
 void CollectRun(Run& run)
 {
@@ -280,31 +240,24 @@ std::string RunName(const Run& run)
     return MODE_NAMES[run.mode] + (run.mode == MODE_CAMP ? std::to_string(run.camp) : std::string());
 }
 
-// Children run at most options.jobs at a time; each writes its samples to a file of its own.
+// Each run writes its samples to a file of its own, read back once it ends.
 void RunAll(const Options& options, std::vector<Run>& runs)
 {
-    size_t next = 0;
-    int running = 0;
-    while (next < runs.size() || running > 0) {
-        if (next < runs.size() && running < options.jobs) {
-            StartRun(options, runs[next++]);
-            ++running;
-            continue;
-        }
-        int status = 0;
-        const pid_t done = wait(&status);
-        if (done < 0)
-            break;
-        --running;
-        for (Run& run : runs) {
-            if (run.pid == done) {
-                CollectRun(run);
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                    std::fprintf(stderr, "pelmo_soak: level %d %s ended with status %d after %zu samples\n",
-                                 run.level, RunName(run).c_str(), status, run.samples.size());
-            }
-        }
-    }
+    const auto child = [&](size_t i) {
+        FILE* out = std::fopen(runs[i].file.c_str(), "w");
+        if (!out)
+            _exit(2);
+        SoakLevel(options, runs[i].level, runs[i].mode, runs[i].camp, out);
+        std::fclose(out);
+    };
+    const auto ended = [&](size_t i, int status) {
+        Run& run = runs[i];
+        CollectRun(run);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "pelmo_soak: level %d %s ended with status %d after %zu samples\n",
+                         run.level, RunName(run).c_str(), status, run.samples.size());
+    };
+    RunInChildren(runs.size(), options.jobs, child, ended);
 }
 
 double Mean(const std::vector<Sample>& samples, size_t from, size_t to, bool rss)
@@ -500,10 +453,7 @@ int main(int argc, char** argv)
         Usage();
         return 2;
     }
-    // The CSV path is taken from where the soak was started, before it may move to the build directory.
-    char cwd[4096] = {};
-    if (!options.csv.empty() && options.csv[0] != '/' && getcwd(cwd, sizeof(cwd)))
-        options.csv = std::string(cwd) + "/" + options.csv;
+    options.csv = FromStartFolder(options.csv);
     if (!EnterDataDirectory()) {
         std::fprintf(stderr, "pelmo_soak: no Data/Levels.pak here nor in the build directory\n");
         return 1;
