@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <GL/gl.h>
 #include "SDL.h"
+#include "game/LargeBlocks.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const float STEP_FRAME_SECONDS = 0.025f;
 
 GameDriver::GameDriver(std::initializer_list<const char*> extraArgs)
 {
+    KeepLargeBlocksApart(); // as main does, so that what runs here keeps its memory as the game does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_args = {"pelmo", "-w", "-s", "640x480"};
     for (const char* arg : extraArgs)

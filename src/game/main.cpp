@@ -1,9 +1,11 @@
 // Entry point of the game executable.
 #include "game/Brumfeld.h"
+#include "game/LargeBlocks.h"
 #include "hud/Menu.h"
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksApart();
     CMySDLApplication app(argc, argv);
     if (!app.Create())
         return 1;
