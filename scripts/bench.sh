@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds, then runs every benchmark and the soak under a virtual X display; the outputs go to bench-results/
-# in the build directory (the soak's samples as soak.csv and soak-keep-health.csv).
+# Builds, then runs every benchmark and the soaks under a virtual X display; the outputs go to bench-results/
+# in the build directory (the soaks' samples as soak.csv, soak-keep-health.csv and drawn-soak.csv).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build
@@ -15,3 +15,6 @@ xvfb ./bench/startup/bench_startup 20 | tee bench-results/startup.txt
 xvfb ./bench/soak/pelmo_soak --jobs 8 --csv bench-results/soak.csv | tee bench-results/soak.txt
 xvfb ./bench/soak/pelmo_soak --jobs 8 --keep-health --csv bench-results/soak-keep-health.csv |
   tee bench-results/soak-keep-health.txt
+# Two cores for both drawn scenes: llvmpipe starts a thread for every core it may use.
+xvfb taskset -c 0,1 ./bench/soak/pelmo_drawn_soak --csv bench-results/drawn-soak.csv |
+  tee bench-results/drawn-soak.txt
