@@ -963,7 +963,7 @@ void LoadStoredData()
     int32_t set = 0;
     if (Unscramble(StoredData[WORD_SET_PRODUCT], StoredData[WORD_SET_MULTIPLIER], StoredData[WORD_SET_ADDEND],
                    set) &&
-        set >= 0 && set <= 3)
+        set >= 0 && set < SET_COUNT)
         iCheckPoint = set;
 }
 
