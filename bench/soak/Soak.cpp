@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "enemies/EnemyManager.h"
 #include "game/GameDriver.h"
+#include "shared/LevelFormat.h"
 #include "world/Player.h"
 #include "world/WorldMap.h"
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include "shared/ActorKinds.h"
+#include "shared/LevelFormat.h"
 
 namespace {
 const float fPi = 3.14159265f;

@@ -19,6 +19,7 @@
 #include "hud/NumberDraw.h"
 #include "shared/ActorKinds.h"
 #include "shared/Globals.h"
+#include "shared/LevelFormat.h"
 #include "world/Actor.h"
 
 EnemyManager EnemyManager::I;

@@ -2,6 +2,7 @@
 #include "enemies/EnemyMotion.h"
 
 #include <cstdlib>
+#include "shared/LevelFormat.h"
 #include "world/Actor.h"
 #include "world/WorldMap.h"
 

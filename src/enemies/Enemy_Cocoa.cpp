@@ -2,6 +2,7 @@
 #include "enemies/Enemy_Cocoa.h"
 
 #include <cstdlib>
+#include "shared/LevelFormat.h"
 #include "world/Player.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "hud/Menu.h"
 #include "hud/NumberDraw.h"
 #include "shared/Globals.h"
+#include "shared/LevelFormat.h"
 #include "world/Player.h"
 #include "world/WorldMap.h"
 
@@ -58,8 +59,6 @@ bool bLevelLoaded = false;  // LoadLevel: a level was loaded before
 int iCurrentMusic = -1;     // ChangeMusic: the track now loaded
 
 const float STEP_SECONDS = 0.02f;
-const float START_X = 820.0f;
-const float START_Y = 300.0f;
 const int FADE_SPEED = 8;
 const int FADE_ACTION_BELOW = -20;
 const int SCREEN_STEPS = 150;
@@ -225,8 +224,8 @@ CMySDLApplication::CMySDLApplication(int argc, char** argv) : CSDLApplication(ar
     m_szCaption = "Pelmo Adventures";
     m_UserInput = UserInput();
     iGameState = STATE_STARTUP;
-    pX = START_X;
-    pY = START_Y;
+    pX = kStartX;
+    pY = kStartY;
     iFadeIn = 255;
     iFadeOut = FADE_IDLE;
     Player* player = Player::Instance();
@@ -632,8 +631,8 @@ void CMySDLApplication::SetUpLevel()
     // After the level load, which takes the object codes out of the front layer.
     map->Setup3DStuff(IsNight(iLevel));
     LoadBG(IsNight(iLevel));
-    pX = START_X;
-    pY = START_Y;
+    pX = kStartX;
+    pY = kStartY;
 }
 
 void CMySDLApplication::ChangeLevel()

@@ -4,28 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <GL/gl.h>
+#include "shared/LevelFormat.h"
 #include "world/WorldMap.h"
-
-int TruncToInt(float value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value < -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int>(value);
-}
-
-int TileColumn(float x)
-{
-    return TruncToInt(x) / 32;
-}
-
-int TileRow(float y)
-{
-    return TruncToInt(y + 32.0f) / 32;
-}
 
 void WheelPoint(float x, float y, float& outX, float& outY)
 {

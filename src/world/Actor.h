@@ -62,26 +62,5 @@ class Actor {
     ProbePoint aabb[4];
 };
 
-// Float to int toward zero, saturating beyond the int range instead of being undefined.
-int TruncToInt(float value);
-
-// Column and row of a world point: every conversion and division truncates toward zero.
-int TileColumn(float x);
-int TileRow(float y);
-
 // The wheel law: a world point (x, y) is drawn at angle x * pi / 2560 and radius y + 772.
 void WheelPoint(float x, float y, float& outX, float& outY);
-
-// Tile classes of the main layer for collision.
-inline bool IsSolidTile(int t)
-{
-    return t >= 1 && t <= 15;
-}
-inline bool IsPlatformTile(int t)
-{
-    return t >= 16 && t <= 39;
-}
-inline bool IsWaterTile(int t)
-{
-    return t == 54;
-}

@@ -10,41 +10,20 @@
 #include "frame/PackManager.h"
 #include "frame/sdlgl.h"
 #include "shared/Globals.h"
-#include "world/Actor.h"
+#include "shared/LevelFormat.h"
+#include "shared/LittleEndian.h"
 
 WorldMap WorldMap::I;
 
 namespace {
 
-constexpr int kRows = 12;
-constexpr int kBgRows = 6;
 // Width of the stand-in level loaded when the file cannot be used: the narrowest legal level.
 constexpr int kFallbackWidth = 2;
-
-int32_t ReadLE32(const char* bytes)
-{
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
-    const uint32_t word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return static_cast<int32_t>(word);
-}
-
-// Bytes a level file of width w needs; 64-bit so that a hostile width cannot wrap around.
-int64_t LevelFileSize(int32_t w)
-{
-    return 4 + 108 * static_cast<int64_t>(w);
-}
-
-// Word counts of the background, main and front layers and their byte offsets in the level file.
-struct LayerShape {
-    explicit LayerShape(size_t w) : count{3 * w, kRows * w, kRows * w}, offset{4, 4 + 12 * w, 4 + 60 * w} {}
-    size_t count[3];
-    size_t offset[3];
-};
 
 // Zero-filled layers for a level w columns wide; on failure nothing is held and the answer is false.
 bool AllocateLayers(int32_t* (&layers)[3], int32_t w)
 {
-    const LayerShape shape(static_cast<size_t>(w));
+    const LevelShape shape(static_cast<size_t>(w));
     for (int layer = 0; layer < 3; ++layer) {
         layers[layer] = new (std::nothrow) int32_t[shape.count[layer]]();
         if (layers[layer])
@@ -66,15 +45,6 @@ struct ScanPoint {
 ScanPoint enemyScan;
 ScanPoint emitterScan;
 
-bool IsActorCode(int k)
-{
-    return (k >= 54 && k <= 62) || (k >= 40 && k <= 45);
-}
-bool IsEmitterCode(int k)
-{
-    return k == 8 || k == 7;
-}
-
 // Finds the next front-layer cell from the resume point on whose code matches; moves the resume point
 // past it. Answers false and leaves the resume point alone when the layer holds no further match.
 template <typename Match>
@@ -83,12 +53,12 @@ bool ScanFront(const int32_t* front, int width, ScanPoint& at, Match match, int&
     if (!front)
         return false;
     for (int c = at.column; c < width; ++c) {
-        for (int i = (c == at.column ? at.cell : 0); i < kRows; ++i) {
-            if (!match(front[kRows * c + i]))
+        for (int i = (c == at.column ? at.cell : 0); i < kLevelRows; ++i) {
+            if (!match(front[kLevelRows * c + i]))
                 continue;
             column = c;
             cell = i;
-            at = (i == kRows - 1) ? ScanPoint{c + 1, 0} : ScanPoint{c, i + 1};
+            at = (i == kLevelRows - 1) ? ScanPoint{c + 1, 0} : ScanPoint{c, i + 1};
             return true;
         }
     }
@@ -114,15 +84,15 @@ bool WorldMap::LoadMap(const char* name)
     pack->OpenPackFile("Data/Levels.pak");
     const int size = pack->GetSizeByName(name);
     const char* data = pack->GetDataByName(name);
-    int32_t width = (data && size >= 4) ? ReadLE32(data) : 0;
-    bool usable = data && width >= 2 && width % 2 == 0 && size >= LevelFileSize(width);
+    int32_t width = (data && size >= 4) ? static_cast<int32_t>(ReadLE32(data)) : 0;
+    bool usable = data && IsLevelWidth(width) && size >= LevelFileSize(width);
     if (usable)
         usable = AllocateLayers(pLayer, width);
     if (usable) {
-        const LayerShape shape(width);
+        const LevelShape shape(width);
         for (int layer = 0; layer < 3; ++layer)
             for (size_t n = 0; n < shape.count[layer]; ++n)
-                pLayer[layer][n] = ReadLE32(data + shape.offset[layer] + 4 * n);
+                pLayer[layer][n] = static_cast<int32_t>(ReadLE32(data + shape.offset[layer] + 4 * n));
     } else {
         // The callers go on with the scans, the geometry and the camera, so they get an empty level.
         LOG("DEBUG: ERROR! Map %s unusable, loading an empty map\n", name);
@@ -147,11 +117,11 @@ void WorldMap::CleanUp()
 
 int WorldMap::GetTile(int column, int row)
 {
-    if (row > kRows - 1)
+    if (row > kLevelRows - 1)
         return 0;
     if (row < 0 || column < 0 || column >= iWidth || !pLayer[1])
         return -1;
-    return pLayer[1][kRows * column + (kRows - 1 - row)];
+    return pLayer[1][TileCell(column, row)];
 }
 
 void WorldMap::PollEnemy(bool restart, MAP_ENEMY& out)
@@ -161,18 +131,18 @@ void WorldMap::PollEnemy(bool restart, MAP_ENEMY& out)
     out.type = -1;
     int c = 0;
     int i = 0;
-    if (!ScanFront(pLayer[2], iWidth, enemyScan, IsActorCode, c, i))
+    if (!ScanFront(pLayer[2], iWidth, enemyScan, IsObjectCode, c, i))
         return;
-    int32_t& cell = pLayer[2][kRows * c + i];
+    int32_t& cell = pLayer[2][kLevelRows * c + i];
     const int k = cell;
-    if (k >= 54 && k <= 62)
+    if (IsEnemyCode(k))
         LOG("Enemy Found (%i, %i)! %i\n", c, i, k);
-    else if (k >= 40 && k <= 43)
+    else if (IsCoinCode(k))
         LOG("Coin Found (%i, %i)! %i\n", c, i, k);
     else
         LOG("Sign Found (%i, %i)! %i\n", c, i, k);
-    out.x = static_cast<float>(32 * c);
-    out.y = static_cast<float>(32 * (kRows - 1 - i));
+    out.x = static_cast<float>(kTileUnits * c);
+    out.y = static_cast<float>(kTileUnits * (kLevelRows - 1 - i));
     out.type = k;
     cell = 0;
 }
@@ -187,9 +157,9 @@ void WorldMap::PollEnemyEmitter(bool restart, MAP_ENEMY_EMITTER& out)
     if (!ScanFront(pLayer[2], iWidth, emitterScan, IsEmitterCode, c, i))
         return;
     LOG("Emitter Found (%i, %i)! \n", c, i);
-    out.x = static_cast<float>(32 * c);
-    out.y = static_cast<float>(32 * (kRows - 1 - i));
-    out.type = pLayer[2][kRows * c + i];
+    out.x = static_cast<float>(kTileUnits * c);
+    out.y = static_cast<float>(kTileUnits * (kLevelRows - 1 - i));
+    out.type = pLayer[2][kLevelRows * c + i];
 }
 
 namespace {
@@ -242,16 +212,16 @@ void BuildCell(QuadVertex* out, int32_t code, int leftEdge, int rightEdge, float
 void BuildBackground(QuadVertex* out, const int32_t* layer, int width, float inset)
 {
     for (int b = 0; b < width / 2; ++b)
-        for (int s = 0; s < kBgRows; ++s)
-            BuildCell(out + kCellVertices * (kBgRows * b + s), layer[kBgRows * b + (kBgRows - 1 - s)], 2 * b,
+        for (int s = 0; s < kBackgroundRows; ++s)
+            BuildCell(out + kCellVertices * (kBackgroundRows * b + s), layer[BackgroundCell(b, s)], 2 * b,
                       2 * b + 2, 740.0f + 64.0f * s, 804.0f + 64.0f * s, inset);
 }
 
 void BuildTiles(QuadVertex* out, const int32_t* layer, int width, float inset)
 {
     for (int c = 0; c < width; ++c)
-        for (int r = 0; r < kRows; ++r)
-            BuildCell(out + kCellVertices * (kRows * c + r), layer[kRows * c + (kRows - 1 - r)], c, c + 1,
+        for (int r = 0; r < kLevelRows; ++r)
+            BuildCell(out + kCellVertices * (kLevelRows * c + r), layer[TileCell(c, r)], c, c + 1,
                       740.0f + 32.0f * r, 772.0f + 32.0f * r, inset);
 }
 

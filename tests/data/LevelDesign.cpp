@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/LevelFormat.h"
 #include "support/ProgramStart.h"
 #include "world/WorldMap.h"
 
@@ -21,8 +22,8 @@ const int kMoon = 10;    // background layer
 struct LoadedLevel {
     int width = 0;
     std::vector<int32_t> background, main, front;
-    int Front(int c, int r) const { return front[static_cast<size_t>(12 * c + (11 - r))]; }
-    int Main(int c, int r) const { return main[static_cast<size_t>(12 * c + (11 - r))]; }
+    int Front(int c, int r) const { return front[TileCell(c, r)]; }
+    int Main(int c, int r) const { return main[TileCell(c, r)]; }
 };
 
 LoadedLevel Load(int level)
@@ -32,9 +33,10 @@ LoadedLevel Load(int level)
     EXPECT_TRUE(map.LoadMap(name.c_str()));
     LoadedLevel out;
     out.width = map.iWidth;
-    out.background.assign(map.pLayer[0], map.pLayer[0] + 3 * map.iWidth);
-    out.main.assign(map.pLayer[1], map.pLayer[1] + 12 * map.iWidth);
-    out.front.assign(map.pLayer[2], map.pLayer[2] + 12 * map.iWidth);
+    const LevelShape shape(static_cast<size_t>(map.iWidth));
+    out.background.assign(map.pLayer[0], map.pLayer[0] + shape.count[0]);
+    out.main.assign(map.pLayer[1], map.pLayer[1] + shape.count[1]);
+    out.front.assign(map.pLayer[2], map.pLayer[2] + shape.count[2]);
     map.CleanUp();
     return out;
 }
@@ -169,7 +171,7 @@ TEST_F(LevelDesign, NightLevelsLookLikeNight)
 // the three by day on grounds of three materials under the start point.
 TEST_F(LevelDesign, StartEntriesOpenOnLooksOfTheirOwn)
 {
-    const int startColumn = (820 + 10) / 32; // the start point's left foot
+    const int startColumn = TileColumn(kStartX + 10.0f); // the start point's left foot
     std::set<std::string> themes;
     std::set<int> grounds;
     for (int level : {0, 5, 10, 15}) {

@@ -10,6 +10,7 @@
 #include "game/Brumfeld.h"
 #include "game/GameDriver.h"
 #include "shared/ActorKinds.h"
+#include "shared/LevelFormat.h"
 #include "world/Player.h"
 #include "world/WorldMap.h"
 

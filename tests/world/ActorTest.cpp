@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "WorldTestSupport.h"
+#include "shared/LevelFormat.h"
 #include "world/Actor.h"
 #include "world/WorldMap.h"
 

@@ -6,9 +6,9 @@
 namespace {
 
 // Column of the start point's feet probes (x + 10 and x + 22) and the row the start y lies in.
-constexpr int kStartColumnLeft = static_cast<int>(kStartX + 10.0f) / 32;
-constexpr int kStartColumnRight = static_cast<int>(kStartX + 22.0f) / 32;
-constexpr int kStartRow = static_cast<int>(kStartY + 32.0f) / 32;
+constexpr int kStartColumnLeft = TileColumn(kStartX + 10.0f);
+constexpr int kStartColumnRight = TileColumn(kStartX + 22.0f);
+constexpr int kStartRow = TileRow(kStartY);
 constexpr int kMaxEmitters = 32; // the enemy manager drops any beyond
 
 std::string At(int column, int row)
@@ -44,7 +44,7 @@ void CheckFrontCodes(const Level& level, std::vector<std::string>& findings)
             if (!InAtlas(code))
                 findings.push_back(At(c, r) + "front-layer code " + std::to_string(code) +
                                    " has no atlas cell");
-            else if (IsObjectCode(code) && IsSolidCode(level.MainAt(c, r)))
+            else if (IsObjectCode(code) && IsSolidTile(level.MainAt(c, r)))
                 findings.push_back(At(c, r) + "object code " + std::to_string(code) +
                                    " sits inside a solid tile");
         }
@@ -69,10 +69,10 @@ void CheckStart(const Level& level, std::vector<std::string>& findings)
     bool ground = false;
     for (int c : {kStartColumnLeft, kStartColumnRight}) {
         for (int r = kStartRow; r <= kStartRow + 1 && r < kLevelRows; ++r)
-            if (IsSolidCode(level.MainAt(c, r)))
+            if (IsSolidTile(level.MainAt(c, r)))
                 findings.push_back(At(c, r) + "a solid tile holds the player at the start point");
         for (int r = kStartRow - 1; r >= 0 && !ground; --r)
-            ground = IsSolidCode(level.MainAt(c, r)) || IsPlatformCode(level.MainAt(c, r));
+            ground = IsSolidTile(level.MainAt(c, r)) || IsPlatformTile(level.MainAt(c, r));
     }
     if (!ground)
         findings.push_back("no ground under the start point (820, 300): columns " +
@@ -135,7 +135,7 @@ LevelSummary SummarizeLevel(const Level& level)
             if (front == kCodeExit && summary.exitColumn < 0)
                 summary.exitColumn = c;
             summary.waterTiles += main == kCodeWater ? 1 : 0;
-            summary.platformTiles += IsPlatformCode(main) ? 1 : 0;
+            summary.platformTiles += IsPlatformTile(main) ? 1 : 0;
         }
     summary.objects[0] = 0;
     return summary;

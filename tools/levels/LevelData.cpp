@@ -2,55 +2,25 @@
 #include "LevelData.h"
 
 #include <cstdio>
+#include "shared/LittleEndian.h"
 
 void Level::Resize(int32_t columns)
 {
     width = columns;
-    background.assign(static_cast<size_t>(3 * columns), 0);
-    main.assign(static_cast<size_t>(12 * columns), 0);
-    front.assign(static_cast<size_t>(12 * columns), 0);
-}
-
-bool IsSolidCode(int32_t code)
-{
-    return code >= 1 && code <= 15;
-}
-bool IsPlatformCode(int32_t code)
-{
-    return code >= 16 && code <= 39;
-}
-bool IsEnemyCode(int32_t code)
-{
-    return code >= 54 && code <= 62;
-}
-bool IsObjectCode(int32_t code)
-{
-    return (code >= 40 && code <= 45) || IsEnemyCode(code);
-}
-
-static void PutWord(std::vector<uint8_t>& out, int32_t value)
-{
-    const uint32_t u = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>((u >> shift) & 0xffu));
-}
-
-static int32_t GetWord(const std::vector<uint8_t>& in, size_t offset)
-{
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i)
-        u = (u << 8) | in[offset + static_cast<size_t>(i)];
-    return static_cast<int32_t>(u);
+    const LevelShape shape(static_cast<size_t>(columns));
+    background.assign(shape.count[0], 0);
+    main.assign(shape.count[1], 0);
+    front.assign(shape.count[2], 0);
 }
 
 std::vector<uint8_t> EncodeLevel(const Level& level)
 {
     std::vector<uint8_t> out;
-    out.reserve(4 + 108 * static_cast<size_t>(level.width));
-    PutWord(out, level.width);
+    out.reserve(static_cast<size_t>(LevelFileSize(level.width)));
+    PutLE32(out, static_cast<uint32_t>(level.width));
     for (const std::vector<int32_t>* layer : {&level.background, &level.main, &level.front})
         for (int32_t code : *layer)
-            PutWord(out, code);
+            PutLE32(out, static_cast<uint32_t>(code));
     return out;
 }
 
@@ -60,12 +30,12 @@ bool DecodeLevel(const std::vector<uint8_t>& bytes, Level& level, std::string& e
         error = "file too short for the width word";
         return false;
     }
-    const int32_t width = GetWord(bytes, 0);
-    if (width < 2 || width % 2 != 0) {
+    const int32_t width = static_cast<int32_t>(ReadLE32(bytes.data()));
+    if (!IsLevelWidth(width)) {
         error = "width " + std::to_string(width) + " is not an even number of at least 2";
         return false;
     }
-    const size_t need = 4 + 108 * static_cast<size_t>(width);
+    const size_t need = static_cast<size_t>(LevelFileSize(width));
     if (bytes.size() < need) {
         error = "file has " + std::to_string(bytes.size()) + " bytes, a width of " + std::to_string(width) +
                 " needs " + std::to_string(need);
@@ -75,7 +45,7 @@ bool DecodeLevel(const std::vector<uint8_t>& bytes, Level& level, std::string& e
     size_t offset = 4;
     for (std::vector<int32_t>* layer : {&level.background, &level.main, &level.front})
         for (int32_t& code : *layer) {
-            code = GetWord(bytes, offset);
+            code = static_cast<int32_t>(ReadLE32(bytes.data() + offset));
             offset += 4;
         }
     return true;

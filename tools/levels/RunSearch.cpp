@@ -9,6 +9,7 @@
 #include "game/Brumfeld.h"
 #include "shared/ActorKinds.h"
 #include "shared/Globals.h"
+#include "shared/LevelFormat.h"
 #include "world/Player.h"
 #include "world/WorldMap.h"
 
@@ -67,7 +68,7 @@ RunStatus RunMacro(GameDriver& game, const RunWatch& watch, const Macro& m, std:
 
 bool IsGround(int code)
 {
-    return code >= 1 && code <= 39;
+    return IsSolidTile(code) || IsPlatformTile(code);
 }
 
 // A pit, a wall or a hostile actor within a short run to the right of the player.
@@ -76,14 +77,14 @@ bool DangerAhead()
     const Player& p = Player::I;
     WorldMap& map = WorldMap::I;
     const float reach = 4.0f + p.fRunBoost;
-    const int feetRow = TruncToInt(p.fY - 1.0f + 32.0f) / 32;
+    const int feetRow = TileRow(p.fY - 1.0f);
     for (float d = reach; d <= reach * 5.0f; d += reach) {
-        const int column = TruncToInt(p.fX + 22.0f + d) / 32;
+        const int column = TileColumn(p.fX + 22.0f + d);
         bool ground = false;
         for (int r = feetRow; r >= 0 && !ground; --r)
             ground = IsGround(map.GetTile(column, r));
         const int wall = map.GetTile(column, feetRow + 1);
-        if (!ground || (wall > 0 && wall <= 15))
+        if (!ground || IsSolidTile(wall))
             return true;
     }
     for (const Actor* a : EnemyManager::I.actors) {
