@@ -176,9 +176,9 @@ TEST_F(LevelToolTest, MissingFrontGridIsReported)
 
 // Level files written word by word, to give the checker what a source could never express. The exit stands
 // as near the level's end as it may.
-class LevelFile : public LevelLayers {
+class CheckedLevel : public LevelLayers {
   public:
-    explicit LevelFile(int width) : LevelLayers(width), exitColumn(width - 13)
+    explicit CheckedLevel(int width) : LevelLayers(width), exitColumn(width - 13)
     {
         for (int c = 0; c < width; ++c)
             Main(c, 0) = 1;
@@ -197,59 +197,59 @@ TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
     struct Case {
         const char* what;
         int width;
-        void (*edit)(LevelFile&);
+        void (*edit)(CheckedLevel&);
         const char* expected;
     };
     const Case cases[] = {
-        {"no exit", 40, [](LevelFile& l) { l.Front(l.exitColumn, 1) = 0; },
+        {"no exit", 40, [](CheckedLevel& l) { l.Front(l.exitColumn, 1) = 0; },
          "no exit sign (front-layer code 44)"},
         {"exit too near the end", 40,
-         [](LevelFile& l) {
+         [](CheckedLevel& l) {
              l.Front(l.exitColumn, 1) = 0;
              l.Front(l.exitColumn + 1, 4) = 44;
          },
          "column 28, row 4: the exit sign is only 11 columns before the level's last column; it needs 12"},
-        {"a second exit in the last column", 40, [](LevelFile& l) { l.Front(39, 1) = 44; },
+        {"a second exit in the last column", 40, [](CheckedLevel& l) { l.Front(39, 1) = 44; },
          "column 39, row 1: the exit sign is only 0 columns before"},
-        {"object code in the main layer", 40, [](LevelFile& l) { l.Main(10, 3) = 56; },
+        {"object code in the main layer", 40, [](CheckedLevel& l) { l.Main(10, 3) = 56; },
          "column 10, row 3: object code 56 in the main layer is mere scenery there"},
-        {"no ground under the start", 40, [](LevelFile& l) { l.Main(25, 0) = l.Main(26, 0) = 0; },
+        {"no ground under the start", 40, [](CheckedLevel& l) { l.Main(25, 0) = l.Main(26, 0) = 0; },
          "no ground under the start point (820, 300)"},
-        {"start inside a wall", 40, [](LevelFile& l) { l.Main(26, 10) = 3; },
+        {"start inside a wall", 40, [](CheckedLevel& l) { l.Main(26, 10) = 3; },
          "column 26, row 10: a solid tile holds the player at the start point"},
         {"coin inside a wall", 40,
-         [](LevelFile& l) {
+         [](CheckedLevel& l) {
              l.Main(30, 0) = 3;
              l.Front(30, 0) = 40;
          },
          "column 30, row 0: object code 40 sits inside a solid tile"},
-        {"code beyond the atlas", 40, [](LevelFile& l) { l.Front(12, 5) = 64; },
+        {"code beyond the atlas", 40, [](CheckedLevel& l) { l.Front(12, 5) = 64; },
          "column 12, row 5: front-layer code 64 has no atlas cell"},
-        {"long level without checkpoint", 420, [](LevelFile&) {},
+        {"long level without checkpoint", 420, [](CheckedLevel&) {},
          "a level of 420 columns needs a checkpoint sign (code 45)"},
-        {"checkpoints too far apart", 900, [](LevelFile& l) { l.Front(300, 1) = 45; },
+        {"checkpoints too far apart", 900, [](CheckedLevel& l) { l.Front(300, 1) = 45; },
          "columns 300 to 887 have no checkpoint sign"},
-        {"too narrow for the start", 20, [](LevelFile&) {}, "the level is 20 columns wide"},
+        {"too narrow for the start", 20, [](CheckedLevel&) {}, "the level is 20 columns wide"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelFile level(c.width);
+        CheckedLevel level(c.width);
         c.edit(level);
         const std::string path = Write("broken.qlv", level.Bytes());
         const ToolResult result = RunTool("check " + path);
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.output.find(path + ": error: " + c.expected), std::string::npos) << result.output;
     }
-    const ToolResult sound = RunTool("check " + Write("sound.qlv", LevelFile(40).Bytes()));
+    const ToolResult sound = RunTool("check " + Write("sound.qlv", CheckedLevel(40).Bytes()));
     EXPECT_EQ(sound.status, 0) << sound.output;
 }
 
 TEST_F(LevelToolTest, CheckerRejectsMalformedFiles)
 {
-    LevelFile odd(41);
+    CheckedLevel odd(41);
     EXPECT_NE(RunTool("check " + Write("odd.qlv", odd.Bytes())).output.find("width 41 is not an even number"),
               std::string::npos);
-    const ToolResult shortFile = RunTool("check " + Write("short.qlv", LevelFile(40).Bytes(4)));
+    const ToolResult shortFile = RunTool("check " + Write("short.qlv", CheckedLevel(40).Bytes(4)));
     EXPECT_EQ(shortFile.status, 1);
     EXPECT_NE(shortFile.output.find("file has 4320 bytes, a width of 40 needs 4324"), std::string::npos)
         << shortFile.output;

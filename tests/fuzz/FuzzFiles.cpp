@@ -3,10 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/FileBytes.h"
 
 void EnterScratchDirectory()
 {
@@ -36,22 +35,8 @@ void WriteScratchFile(const char* path, const uint8_t* data, size_t size)
     fclose(fp);
 }
 
-static void PutLE32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 void WriteSingleMemberPack(const char* packPath, const char* member, const uint8_t* data, size_t size)
 {
-    std::string pack;
-    PutLE32(pack, 1);
-    char name[32] = {};
-    std::strncpy(name, member, sizeof(name) - 1);
-    pack.append(name, sizeof(name));
-    PutLE32(pack, static_cast<uint32_t>(size));
-    PutLE32(pack, 0);
-    PutLE32(pack, 0);
-    pack.append(reinterpret_cast<const char*>(data), size);
-    WriteScratchFile(packPath, reinterpret_cast<const uint8_t*>(pack.data()), pack.size());
+    const Bytes pack = PackOf({{member, Bytes(data, data + size)}});
+    WriteScratchFile(packPath, pack.data(), pack.size());
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <utility>
 #include "frame/PackManager.h"
+#include "shared/LevelFormat.h"
+#include "shared/LittleEndian.h"
 #include "support/Pictures.h"
 
 static const char* const kPacks[] = {"Data1.pak", "Data2.pak",  "Data3.pak", "Data4.pak", "Data5.pak",
@@ -44,12 +46,10 @@ static std::string ReadWhole(const std::string& path)
 static void WriteStoredSeed(const std::string& dir)
 {
     int32_t words[16] = {7, 3, 9, 4, 8, 5, 3, 1, (5 + 2) * 3, 8 + 7, 4 + 7, 11, 6, 2, (11 + 1234) * 6, 5};
-    unsigned char bytes[64];
-    for (int i = 0; i < 16; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] =
-                static_cast<unsigned char>((static_cast<uint32_t>(words[i]) >> (8 * b)) & 0xFF);
-    WriteFile(dir + "/stored/seed.qsv", bytes, sizeof(bytes));
+    Bytes bytes;
+    for (int32_t word : words)
+        PutLE32(bytes, static_cast<uint32_t>(word));
+    WriteFile(dir + "/stored/seed.qsv", bytes.data(), bytes.size());
 }
 
 // Seeds stay small, so that each run is quick and a mutation lands in the header as often as in the pixels:
@@ -57,37 +57,25 @@ static void WriteStoredSeed(const std::string& dir)
 static const int kSeedColumns = 32;
 static const int kSeedPicture = 16;
 
-static void PutLE32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-static uint32_t LE32(const char* p)
-{
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | u[1] << 8 | u[2] << 16 | static_cast<uint32_t>(u[3]) << 24;
-}
-
 // Columns [first, first + count) of a level: the width word, then each layer's columns in file order (a
 // background column covers two tile columns).
 static std::string LevelWindow(const char* level, int width, int first, int count)
 {
     std::string out;
     PutLE32(out, static_cast<uint32_t>(count));
-    const int offsets[3] = {4, 4 + 12 * width, 4 + 60 * width};
-    const int perColumn[3] = {6, 12, 12};
+    const LevelShape shape(static_cast<size_t>(width));
+    const int perColumn[3] = {kBackgroundRows, kLevelRows, kLevelRows};
     const int columns[3][2] = {{first / 2, count / 2}, {first, count}, {first, count}};
     for (int layer = 0; layer < 3; ++layer)
-        out.append(level + offsets[layer] + 4 * perColumn[layer] * columns[layer][0],
+        out.append(level + shape.offset[layer] + 4 * perColumn[layer] * columns[layer][0],
                    4 * perColumn[layer] * columns[layer][1]);
     return out;
 }
 
 static void WriteLevelSeeds(const std::string& dir, const char* name, const char* bytes, int size)
 {
-    const int width = size >= 4 ? static_cast<int>(LE32(bytes)) : 0;
-    if (width < 2 || width % 2 != 0 || size < 4 + 108 * width)
+    const int width = size >= 4 ? static_cast<int>(ReadLE32(bytes)) : 0;
+    if (!IsLevelWidth(width) || size < LevelFileSize(width))
         return;
     const int count = width < kSeedColumns ? width : kSeedColumns;
     // The start, the middle and the end of the level, each with its own codes.

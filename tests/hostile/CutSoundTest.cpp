@@ -47,17 +47,17 @@ class CutSound : public TempDirTest {
     static void ExpectCutsHold(const std::string& what, const Bytes& sound)
     {
         SCOPED_TRACE(what);
-        WriteFile("whole.pak", HonestPack({{"s", sound}}));
+        WriteFile("whole.pak", PackOf({{"s", sound}}));
         const long long whole = Decoded("whole.pak", "s");
         ASSERT_GT(whole, 0);
         for (size_t cut : {sound.size() / 2, sound.size() / 4, sound.size() - 1, size_t{60}, size_t{12},
                            size_t{4}, size_t{0}}) {
             SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(sound.size()));
-            WriteFile("cut.pak", HonestPack({{"s", Prefix(sound, cut)}}));
+            WriteFile("cut.pak", PackOf({{"s", Prefix(sound, cut)}}));
             const long long got = Decoded("cut.pak", "s");
             EXPECT_TRUE(got == -1 || got < whole) << got << " of " << whole;
         }
-        const Bytes pack = HonestPack({{"s", sound}});
+        const Bytes pack = PackOf({{"s", sound}});
         WriteFile("short.pak", Prefix(pack, pack.size() - sound.size() / 2));
         EXPECT_EQ(Decoded("short.pak", "s"), -1);
     }
@@ -86,14 +86,14 @@ TEST_F(CutSound, WavWhoseDataLengthLiesGivesNoChunkOrAShorterOne)
 {
     const Bytes wav = Encoded(Tune(0.25), false);
     const long long whole = [&] {
-        WriteFile("whole.pak", HonestPack({{"s", wav}}));
+        WriteFile("whole.pak", PackOf({{"s", wav}}));
         return Decoded("whole.pak", "s");
     }();
     for (uint32_t claimed : {0x7ffffff0u, 0xfffffff0u, 0x80000000u}) {
         Bytes lying = wav;
         for (int i = 0; i < 4; ++i)
             lying[40 + i] = static_cast<unsigned char>(claimed >> (8 * i));
-        WriteFile("lying.pak", HonestPack({{"s", lying}}));
+        WriteFile("lying.pak", PackOf({{"s", lying}}));
         const long long got = Decoded("lying.pak", "s");
         EXPECT_TRUE(got == -1 || got <= whole) << std::hex << claimed << ": " << got;
     }
@@ -114,10 +114,10 @@ TEST_F(CutSound, GameLoadsCutPacksWithoutFault)
     for (size_t i = 0; i < 13; ++i)
         sounds.push_back({effects[i], Prefix(wav, wav.size() * (i + 1) / 14)});
     ASSERT_EQ(mkdir("Data", 0755), 0);
-    WriteFile("Data/Sound.pak", HonestPack(sounds));
-    WriteFile("Data/Music.pak", HonestPack({{"Menu.ogg", Prefix(ogg, ogg.size() / 2)},
-                                            {"MusicStart1.ogg", Prefix(ogg, ogg.size() / 3)},
-                                            {"Music1.ogg", Prefix(ogg, 100)}}));
+    WriteFile("Data/Sound.pak", PackOf(sounds));
+    WriteFile("Data/Music.pak", PackOf({{"Menu.ogg", Prefix(ogg, ogg.size() / 2)},
+                                        {"MusicStart1.ogg", Prefix(ogg, ogg.size() / 3)},
+                                        {"Music1.ogg", Prefix(ogg, 100)}}));
     char name[] = "pelmo", w[] = "-w", s[] = "-s", size[] = "64x64";
     char* argv[] = {name, w, s, size, nullptr};
     CMySDLApplication app(4, argv);

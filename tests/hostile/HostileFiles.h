@@ -1,5 +1,5 @@
-// Bad files made by hand for the hostile-input tests: sounds and music made whole and then cut, members of
-// the default packs when they are built, and level files with any width and codes.
+// Bad files made by hand for the hostile-input tests: sounds and music made whole and then cut, and
+// members of the default packs when they are built.
 #pragma once
 
 #include <cmath>
@@ -51,35 +51,4 @@ inline Bytes DefaultMember(const std::string& pack, const std::string& name)
         bytes.assign(data, data + size);
     reader.ClosePackFile();
     return bytes;
-}
-
-// A pack of whole, honest members, laid out back to back.
-inline Bytes HonestPack(const std::vector<std::pair<std::string, Bytes>>& members)
-{
-    std::vector<RawEntry> entries;
-    Bytes data;
-    for (const auto& m : members) {
-        entries.push_back(
-            {m.first, static_cast<uint32_t>(m.second.size()), static_cast<uint32_t>(data.size())});
-        data.insert(data.end(), m.second.begin(), m.second.end());
-    }
-    return PackBytes(static_cast<uint32_t>(members.size()), entries, data);
-}
-
-inline Bytes Prefix(const Bytes& bytes, size_t n)
-{
-    return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(std::min(n, bytes.size())));
-}
-
-// A level file: the width word, then every code of the three layers (3W + 12W + 12W words) from
-// code(layer, index).
-template <typename Code> Bytes LevelFile(int32_t width, Code code)
-{
-    Bytes out;
-    PutLE32(out, static_cast<uint32_t>(width));
-    const int counts[3] = {3 * width, 12 * width, 12 * width};
-    for (int layer = 0; layer < 3; ++layer)
-        for (int n = 0; n < counts[layer]; ++n)
-            PutLE32(out, static_cast<uint32_t>(code(layer, n)));
-    return out;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "game/GameDriver.h"
+#include "support/Levels.h"
 #include "world/WorldMap.h"
 
 namespace {

@@ -1,25 +1,26 @@
 // Level files built in memory, in the file's own layout, for the tests that feed levels to the game or the
-// tools.
+// tools, and for the fuzz seeds.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "support/Bytes.h"
+#include "shared/LevelFormat.h"
+#include "support/FileBytes.h"
 
-// The width word, then the background (3 cells a column), main and front layers (12 cells a column), each
-// column from its top cell down; rows count from the bottom.
+// The width word, then the background, main and front layers; rows count from the bottom.
 struct LevelLayers {
     explicit LevelLayers(int w)
-        : width(w), bg(static_cast<size_t>(3 * w), 0), main(static_cast<size_t>(12 * w), 0),
-          front(static_cast<size_t>(12 * w), 0)
+        : width(w), bg(LevelShape(static_cast<size_t>(w)).count[0], 0),
+          main(LevelShape(static_cast<size_t>(w)).count[1], 0),
+          front(LevelShape(static_cast<size_t>(w)).count[2], 0)
     {
     }
 
-    int32_t& Main(int c, int r) { return main[static_cast<size_t>(12 * c + (11 - r))]; }
-    int32_t& Front(int c, int r) { return front[static_cast<size_t>(12 * c + (11 - r))]; }
+    int32_t& Main(int c, int r) { return main[TileCell(c, r)]; }
+    int32_t& Front(int c, int r) { return front[TileCell(c, r)]; }
     // Background cells are two columns wide: b counts them, s their six slots from the bottom.
-    int32_t& Background(int b, int s) { return bg[static_cast<size_t>(6 * b + (5 - s))]; }
+    int32_t& Background(int b, int s) { return bg[BackgroundCell(b, s)]; }
 
     // Buffer is Bytes or std::string; every word little-endian.
     template <typename Buffer = Bytes> Buffer FileBytes() const
@@ -37,3 +38,16 @@ struct LevelLayers {
     std::vector<int32_t> main;
     std::vector<int32_t> front;
 };
+
+// A level file of any width, even a hostile one: the width word, then every code of the three layers from
+// code(layer, index).
+template <typename Code> Bytes LevelFile(int32_t width, Code code)
+{
+    Bytes out;
+    PutLE32(out, static_cast<uint32_t>(width));
+    const int counts[3] = {3 * width, kLevelRows * width, kLevelRows * width};
+    for (int layer = 0; layer < 3; ++layer)
+        for (int n = 0; n < counts[layer]; ++n)
+            PutLE32(out, static_cast<uint32_t>(code(layer, n)));
+    return out;
+}

@@ -11,13 +11,7 @@
 
 #include <zlib.h>
 
-using Bytes = std::vector<unsigned char>;
-
-inline void PutLittle(Bytes& out, uint64_t value, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
+#include "support/FileBytes.h"
 
 inline void PutBig(Bytes& out, uint64_t value, int count)
 {
@@ -81,20 +75,20 @@ inline Bytes MakeBmpRle(int w, int h, int bits)
     const int colours = 2;
     Bytes out;
     PutText(out, "BM");
-    PutLittle(out, 14 + 40 + 4 * colours + data.size(), 4);
-    PutLittle(out, 0, 4);
-    PutLittle(out, 14 + 40 + 4 * colours, 4);
-    PutLittle(out, 40, 4);
-    PutLittle(out, static_cast<uint32_t>(w), 4);
-    PutLittle(out, static_cast<uint32_t>(h), 4);
-    PutLittle(out, 1, 2);
-    PutLittle(out, static_cast<uint64_t>(bits), 2);
-    PutLittle(out, bits == 8 ? 1 : 2, 4);
-    PutLittle(out, data.size(), 4);
-    PutLittle(out, 2835, 4);
-    PutLittle(out, 2835, 4);
-    PutLittle(out, colours, 4);
-    PutLittle(out, 0, 4);
+    PutLE(out, 14 + 40 + 4 * colours + data.size(), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 14 + 40 + 4 * colours, 4);
+    PutLE(out, 40, 4);
+    PutLE(out, static_cast<uint32_t>(w), 4);
+    PutLE(out, static_cast<uint32_t>(h), 4);
+    PutLE(out, 1, 2);
+    PutLE(out, static_cast<uint64_t>(bits), 2);
+    PutLE(out, bits == 8 ? 1 : 2, 4);
+    PutLE(out, data.size(), 4);
+    PutLE(out, 2835, 4);
+    PutLE(out, 2835, 4);
+    PutLE(out, colours, 4);
+    PutLE(out, 0, 4);
     PutBytes(out, {0x20, 0x40, 0x60, 0, 0xe0, 0xc0, 0xa0, 0});
     out.insert(out.end(), data.begin(), data.end());
     return out;
@@ -162,12 +156,12 @@ template <typename Index> Bytes MakeGif(int w, int h, Index index, int declaredW
     const uint64_t headerH = static_cast<uint64_t>(declaredH ? declaredH : h);
     Bytes out;
     PutText(out, "GIF89a");
-    PutLittle(out, headerW, 2);
-    PutLittle(out, headerH, 2);
+    PutLE(out, headerW, 2);
+    PutLE(out, headerH, 2);
     PutBytes(out, {0x81, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, ','});
-    PutLittle(out, 0, 4);
-    PutLittle(out, headerW, 2);
-    PutLittle(out, headerH, 2);
+    PutLE(out, 0, 4);
+    PutLE(out, headerW, 2);
+    PutLE(out, headerH, 2);
     PutBytes(out, {0, 2});
     for (size_t at = 0; at < codes.size(); at += 255) {
         const size_t n = codes.size() - at < 255 ? codes.size() - at : 255;
@@ -253,24 +247,24 @@ inline Bytes MakeTiff(int w, int h, int samples, int compression, int declaredW 
     Bytes out;
     PutText(out, "II*");
     out.push_back(0);
-    PutLittle(out, 8 + data.size() + (data.size() % 2), 4);
+    PutLE(out, 8 + data.size() + (data.size() % 2), 4);
     out.insert(out.end(), data.begin(), data.end());
     if (data.size() % 2)
         out.push_back(0);
-    PutLittle(out, sizeof(fields) / sizeof(fields[0]), 2);
+    PutLE(out, sizeof(fields) / sizeof(fields[0]), 2);
     for (const auto& field : fields) {
         // Bits per sample of an RGB picture: three SHORTs do not fit the entry, but one value of 8 stands
         // for all three in libtiff.
         const bool longValue =
             field[0] == 256 || field[0] == 257 || field[0] == 273 || field[0] == 278 || field[0] == 279;
-        PutLittle(out, field[0], 2);
-        PutLittle(out, longValue ? 4 : 3, 2);
-        PutLittle(out, 1, 4);
-        PutLittle(out, field[1], longValue ? 4 : 2);
+        PutLE(out, field[0], 2);
+        PutLE(out, longValue ? 4 : 3, 2);
+        PutLE(out, 1, 4);
+        PutLE(out, field[1], longValue ? 4 : 2);
         if (!longValue)
-            PutLittle(out, 0, 2);
+            PutLE(out, 0, 2);
     }
-    PutLittle(out, 0, 4);
+    PutLE(out, 0, 4);
     return out;
 }
 
@@ -353,16 +347,16 @@ inline Bytes MakePcx(int w, int h)
 {
     Bytes out;
     PutBytes(out, {10, 5, 1, 8});
-    PutLittle(out, 0, 4);
-    PutLittle(out, static_cast<uint64_t>(w - 1), 2);
-    PutLittle(out, static_cast<uint64_t>(h - 1), 2);
-    PutLittle(out, 72, 2);
-    PutLittle(out, 72, 2);
+    PutLE(out, 0, 4);
+    PutLE(out, static_cast<uint64_t>(w - 1), 2);
+    PutLE(out, static_cast<uint64_t>(h - 1), 2);
+    PutLE(out, 72, 2);
+    PutLE(out, 72, 2);
     out.insert(out.end(), 49, 0);
     out.push_back(1);
     const int rowBytes = w + (w % 2);
-    PutLittle(out, static_cast<uint64_t>(rowBytes), 2);
-    PutLittle(out, 1, 2);
+    PutLE(out, static_cast<uint64_t>(rowBytes), 2);
+    PutLE(out, 1, 2);
     out.insert(out.end(), 58, 0);
     for (int y = 0; y < h; ++y)
         for (int left = rowBytes; left > 0; left -= 63)
@@ -413,24 +407,24 @@ inline Bytes MakeIco(int kind, int w, int h)
 {
     const int maskRow = (w + 31) / 32 * 4;
     Bytes image;
-    PutLittle(image, 40, 4);
-    PutLittle(image, static_cast<uint64_t>(w), 4);
-    PutLittle(image, static_cast<uint64_t>(2 * h), 4);
-    PutLittle(image, 1, 2);
-    PutLittle(image, 32, 2);
+    PutLE(image, 40, 4);
+    PutLE(image, static_cast<uint64_t>(w), 4);
+    PutLE(image, static_cast<uint64_t>(2 * h), 4);
+    PutLE(image, 1, 2);
+    PutLE(image, 32, 2);
     image.insert(image.end(), 24, 0);
     for (int i = 0; i < w * h; ++i)
         PutBytes(image, {i, 2 * i, 3 * i, 255});
     image.insert(image.end(), static_cast<size_t>(maskRow) * h, 0);
     Bytes out;
-    PutLittle(out, 0, 2);
-    PutLittle(out, static_cast<uint64_t>(kind), 2);
-    PutLittle(out, 1, 2);
+    PutLE(out, 0, 2);
+    PutLE(out, static_cast<uint64_t>(kind), 2);
+    PutLE(out, 1, 2);
     PutBytes(out, {w & 255, h & 255, 0, 0});
-    PutLittle(out, 1, 2);
-    PutLittle(out, 32, 2);
-    PutLittle(out, image.size(), 4);
-    PutLittle(out, 22, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 32, 2);
+    PutLE(out, image.size(), 4);
+    PutLE(out, 22, 4);
     out.insert(out.end(), image.begin(), image.end());
     return out;
 }
@@ -519,9 +513,9 @@ inline std::vector<FewByteLie> FewByteLies()
     lbm[21] = lbm[23] = 0x80;
     Bytes webp;
     PutText(webp, "RIFF");
-    PutLittle(webp, 30, 4);
+    PutLE(webp, 30, 4);
     PutText(webp, "WEBPVP8 ");
-    PutLittle(webp, 18, 4);
+    PutLE(webp, 18, 4);
     PutBytes(webp, {0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a, 0xff, 0x3f, 0xff, 0x3f}); // 16383 x 16383
     webp.insert(webp.end(), 8, 0);
     Bytes xcf;

@@ -9,14 +9,9 @@
 #include <vector>
 
 #include <vorbis/vorbisenc.h>
+#include "shared/LittleEndian.h"
 
 namespace {
-
-void PutLE(std::vector<unsigned char>& out, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
 
 int16_t ToPcm(float v)
 {
