@@ -11,29 +11,17 @@
 
 #include "support/Bytes.h"
 #include "support/Levels.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const std::string kTool = std::string(PELMO_BINARY_DIR) + "/tools/levels/pelmo_level";
 
-struct ToolResult {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-ToolResult RunTool(const std::string& arguments)
+// Standard output and error together, in the order the tool wrote them.
+ProgramRun RunTool(const std::vector<std::string>& arguments)
 {
-    ToolResult result;
-    FILE* pipe = popen((kTool + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunProgram(kTool, arguments, {}, true);
 }
 
 // Paths are still given in full: the tool is told exactly where to read and write.
@@ -86,8 +74,8 @@ TEST_F(LevelToolTest, CompilesTheGameLayout)
     source.main[11].replace(10, 2, "..");
     source.main[6][6] = '~';
     source.front[3][2] = 'K';
-    const ToolResult result = RunTool("compile " + Write("ok.lvl", source.Text()) + " " + dir + "/ok.qlv");
-    ASSERT_EQ(result.status, 0) << result.output;
+    const ProgramRun result = RunTool({"compile", Write("ok.lvl", source.Text()), dir + "/ok.qlv"});
+    ASSERT_EQ(result.status, 0) << result.out;
     const std::vector<uint8_t> bytes = Read("ok.qlv");
     ASSERT_EQ(bytes.size(), 4u + 108u * 40u);
     EXPECT_EQ(WordAt(bytes, 0), 40);
@@ -153,9 +141,9 @@ TEST_F(LevelToolTest, SourceErrorsNameFileLineAndColumn)
         SourceBuilder source;
         c.edit(source);
         const std::string path = Write("bad.lvl", source.Text());
-        const ToolResult result = RunTool("compile " + path + " " + dir + "/bad.qlv");
+        const ProgramRun result = RunTool({"compile", path, dir + "/bad.qlv"});
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find(path + ":" + c.expected), std::string::npos) << result.output;
+        EXPECT_NE(result.out.find(path + ":" + c.expected), std::string::npos) << result.out;
         EXPECT_FALSE(Exists("bad.qlv")) << "nothing is written for a broken source";
     }
 }
@@ -166,12 +154,12 @@ TEST_F(LevelToolTest, MissingFrontGridIsReported)
     std::string text = source.Text();
     text = text.substr(0, text.find("front\n"));
     const std::string path = Write("nofront.lvl", text);
-    const ToolResult result = RunTool("compile " + path + " " + dir + "/x.qlv");
+    const ProgramRun result = RunTool({"compile", path, dir + "/x.qlv"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find(
+    EXPECT_NE(result.out.find(
                   path + ":14:1: error: expected \"front\" and the front grid after the main grid of line 2"),
               std::string::npos)
-        << result.output;
+        << result.out;
 }
 
 // Level files written word by word, to give the checker what a source could never express. The exit stands
@@ -236,23 +224,23 @@ TEST_F(LevelToolTest, CheckerFindsBrokenLevels)
         CheckedLevel level(c.width);
         c.edit(level);
         const std::string path = Write("broken.qlv", level.Bytes());
-        const ToolResult result = RunTool("check " + path);
+        const ProgramRun result = RunTool({"check", path});
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find(path + ": error: " + c.expected), std::string::npos) << result.output;
+        EXPECT_NE(result.out.find(path + ": error: " + c.expected), std::string::npos) << result.out;
     }
-    const ToolResult sound = RunTool("check " + Write("sound.qlv", CheckedLevel(40).Bytes()));
-    EXPECT_EQ(sound.status, 0) << sound.output;
+    const ProgramRun sound = RunTool({"check", Write("sound.qlv", CheckedLevel(40).Bytes())});
+    EXPECT_EQ(sound.status, 0) << sound.out;
 }
 
 TEST_F(LevelToolTest, CheckerRejectsMalformedFiles)
 {
     CheckedLevel odd(41);
-    EXPECT_NE(RunTool("check " + Write("odd.qlv", odd.Bytes())).output.find("width 41 is not an even number"),
+    EXPECT_NE(RunTool({"check", Write("odd.qlv", odd.Bytes())}).out.find("width 41 is not an even number"),
               std::string::npos);
-    const ToolResult shortFile = RunTool("check " + Write("short.qlv", CheckedLevel(40).Bytes(4)));
+    const ProgramRun shortFile = RunTool({"check", Write("short.qlv", CheckedLevel(40).Bytes(4))});
     EXPECT_EQ(shortFile.status, 1);
-    EXPECT_NE(shortFile.output.find("file has 4320 bytes, a width of 40 needs 4324"), std::string::npos)
-        << shortFile.output;
+    EXPECT_NE(shortFile.out.find("file has 4320 bytes, a width of 40 needs 4324"), std::string::npos)
+        << shortFile.out;
 }
 
 } // namespace

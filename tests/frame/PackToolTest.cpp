@@ -2,7 +2,7 @@
 #include "FrameTestUtil.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -10,13 +10,10 @@ class PackTool : public TempDirTest {
   protected:
     int Run(const std::string& args)
     {
-        const std::string command =
-            std::string(PELMO_BINARY_DIR "/tools/pack/pelmo_pack ") + args + " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        const Bytes o = ReadFile("out.txt"), e = ReadFile("err.txt");
-        out.assign(o.begin(), o.end());
-        err.assign(e.begin(), e.end());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ProgramRun run = RunProgram(PELMO_BINARY_DIR "/tools/pack/pelmo_pack", SplitWords(args));
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
     bool Exists(const char* path) { return access(path, F_OK) == 0; }
 

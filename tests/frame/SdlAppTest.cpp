@@ -3,10 +3,10 @@
 #include "CommandLineCases.h"
 #include "FrameTestUtil.h"
 
-#include <sys/wait.h>
 #include <GL/gl.h>
 
 #include "frame/sdlapp.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -100,11 +100,6 @@ TEST(SDLApplicationModes, ResizeRuleByDriverName)
         EXPECT_EQ(CSDLApplication::ResizeRuleFor(other), CSDLApplication::RESIZE_VIEWPORT_ONLY) << other;
 }
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
 // Runs the real game executable; the test's own X display is inherited. Its Data/ is the build's, so that
 // only what the test provokes reaches standard error.
 class GameExecutable : public TempDirTest {
@@ -117,18 +112,9 @@ class GameExecutable : public TempDirTest {
         ASSERT_FALSE(error) << error.message();
     }
 
-    Outcome Run(const std::string& args, const std::string& env = "")
+    ProgramRun Run(const std::string& args, const std::vector<std::string>& env = {})
     {
-        // A sanitizer build's leak report of its suppressions would otherwise land in the captured stderr.
-        const std::string command = "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + env + " " +
-                                    program + " " + args + " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const Bytes out = ReadFile("out.txt"), err = ReadFile("err.txt");
-        o.out.assign(out.begin(), out.end());
-        o.err.assign(err.begin(), err.end());
-        return o;
+        return RunProgram(program, SplitWords(args), env);
     }
 
     // The mode list under this display, as SDL itself reports it.
@@ -157,8 +143,8 @@ TEST_F(GameExecutable, UsageTextAndModeListByteForByte)
         program + ": [-h] [-l] [-w] [-s WxH[xD]] [-m n]\n" + kUsageTail + DisplayModes();
     for (const char* args : {"-h", "-l -h -w", "-h -s 640x480 -w -m 4", "bogus -h"}) {
         SCOPED_TRACE(args);
-        const Outcome o = Run(args);
-        EXPECT_EQ(o.code, 0);
+        const ProgramRun o = Run(args);
+        EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.out, usage);
         EXPECT_EQ(o.err, "");
     }
@@ -169,7 +155,7 @@ TEST_F(GameExecutable, UnderTheDocumentedXvfbScreenOneModeIsListed)
     const std::string modes = DisplayModes();
     if (modes != "Available fullscreen resolutions:\n\t1024x768\n")
         GTEST_SKIP() << "not the 1024x768 test screen: " << modes;
-    const Outcome o = Run("-h");
+    const ProgramRun o = Run("-h");
     EXPECT_EQ(o.out.substr(o.out.size() - modes.size()), modes);
 }
 
@@ -184,11 +170,11 @@ TEST_F(GameExecutable, VideoThatCannotStartEndsWithSDLsTextAndCodeOne)
     ASSERT_NE(started, 0);
     for (const char* args : {"-h", "-w"}) {
         SCOPED_TRACE(args);
-        const Outcome o = Run(args, "SDL_VIDEODRIVER=no_such_driver");
-        EXPECT_EQ(o.code, 1);
+        const ProgramRun o = Run(args, {"SDL_VIDEODRIVER=no_such_driver"});
+        EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, error);
     }
-    EXPECT_EQ(Run("-h", "SDL_VIDEODRIVER=no_such_driver").out,
+    EXPECT_EQ(Run("-h", {"SDL_VIDEODRIVER=no_such_driver"}).out,
               program + ": [-h] [-l] [-w] [-s WxH[xD]] [-m n]\n" + kUsageTail)
         << "the usage comes before SDL starts";
 }
@@ -202,8 +188,8 @@ TEST_F(GameExecutable, NoModeForTheRequestedDepthEndsWithCodeZero)
     SDL_Quit();
     if (!none)
         GTEST_SKIP() << "this display has 8-bit fullscreen modes";
-    const Outcome o = Run("-s 640x480x8");
-    EXPECT_EQ(o.code, 0);
+    const ProgramRun o = Run("-s 640x480x8");
+    EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "No video modes available!\n");
     EXPECT_EQ(o.out, "");
 }
@@ -218,8 +204,8 @@ TEST_F(GameExecutable, DisplayThatCannotOpenEndsWithSDLsTextAndCodeOne)
     ASSERT_EQ(SDL_SetVideoMode(640, 480, 0, SDL_OPENGL), nullptr);
     const std::string error = std::string(SDL_GetError()) + "\n";
     SDL_Quit();
-    const Outcome o = Run("-w -s 640x480 -m 64");
-    EXPECT_EQ(o.code, 1);
+    const ProgramRun o = Run("-w -s 640x480 -m 64");
+    EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, error);
 }
 
