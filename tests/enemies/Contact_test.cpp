@@ -61,7 +61,7 @@ class Contact : public ProgramStartTest {
     }
 
     ManagerScope scope;
-    TestLevel level{20};
+    ScopedMainLayer level{20};
     SoundLog sounds;
     Actor player;
 };

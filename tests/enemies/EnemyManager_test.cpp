@@ -119,7 +119,7 @@ TEST_F(EnemyManagerUpdate, EmitterFiresInItsHundredthStepWithinReach)
 {
     ManagerScope scope;
     SoundLog sounds;
-    TestLevel level(200);
+    ScopedMainLayer level(200);
     EnemyManager::I.AddEmitter(2000.0f, 160.0f, 8);
     EnemyManager::I.AddEmitter(4000.0f, 160.0f, 8);
     EXPECT_EQ(EnemyManager::I.emitters[0].iType, 58);
@@ -199,7 +199,7 @@ TEST_F(EnemyManagerUpdate, RemovesBelowMinus256InTheSameCall)
 TEST_F(EnemyManagerUpdate, FarActorsStillUpdateButAreNotAnimated)
 {
     ManagerScope scope;
-    TestLevel level(200);
+    ScopedMainLayer level(200);
     Actor* nearBlob = Spawn(56, 1000.0f, 200.0f);
     Actor* farBlob = Spawn(56, 3000.0f, 200.0f);
     EnemyManager::I.UpdateEnemies(1000.0f);

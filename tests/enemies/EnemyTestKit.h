@@ -14,16 +14,16 @@
 #include "world/WorldMap.h"
 
 // A main layer of the given width, all empty; the world map reads it until the level goes out of scope.
-class TestLevel {
+class ScopedMainLayer {
   public:
-    explicit TestLevel(int width) : layers(width)
+    explicit ScopedMainLayer(int width) : layers(width)
     {
         WorldMap::I.iWidth = width;
         WorldMap::I.pLayer[1] = layers.main.data();
     }
-    ~TestLevel() { WorldMap::I.pLayer[1] = nullptr; }
-    TestLevel(const TestLevel&) = delete;
-    TestLevel& operator=(const TestLevel&) = delete;
+    ~ScopedMainLayer() { WorldMap::I.pLayer[1] = nullptr; }
+    ScopedMainLayer(const ScopedMainLayer&) = delete;
+    ScopedMainLayer& operator=(const ScopedMainLayer&) = delete;
 
     // Row r counts from the bottom; its tile has its top at y = 32r.
     void Set(int column, int row, int code) { layers.Main(column, row) = code; }

@@ -40,7 +40,7 @@ TEST_F(EnemyFigaro, ConstructorDrawsAmplitudeBeforeRun)
 TEST_F(EnemyFigaro, ArcLastsFortyEightSteps)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     auto* figaro = static_cast<Enemy_Figaro*>(Spawn(codeFigaro, 300.0f, 200.0f));
     figaro->iMoveSteps = 0;
     figaro->Update();
@@ -64,7 +64,7 @@ TEST_F(EnemyFigaro, ArcLastsFortyEightSteps)
 TEST_F(EnemyFigaro, KeepsTurningOutOfRangeDuringAnArc)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     auto* figaro = static_cast<Enemy_Figaro*>(Spawn(codeFigaro, 300.0f, 200.0f));
     figaro->Update();
     figaro->fX = figaro->fHomeX + 300.0f;
@@ -94,7 +94,7 @@ TEST_F(EnemyFlyers, BobWrapsToHomeHeight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ManagerScope scope;
-        TestLevel level(20);
+        ScopedMainLayer level(20);
         Actor* flyer = Spawn(c.code, 300.0f, 200.0f);
         float* phase = c.code == codeFigaro ? &static_cast<Enemy_Figaro*>(flyer)->fBobPhase
                                             : &static_cast<Enemy_Parrot*>(flyer)->fBobPhase;
@@ -116,7 +116,7 @@ TEST_F(EnemyFlyers, BobWrapsToHomeHeight)
 TEST_F(EnemyParrot, TurnsOnTheSpotAndFacesItsFlight)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     auto* parrot = static_cast<Enemy_Parrot*>(Spawn(codeParrot, 300.0f, 200.0f));
     parrot->iMoveSteps = 5;
     parrot->Update();
@@ -146,7 +146,7 @@ TEST_F(EnemyFlyers, StompedDropStraightDownUpToThirty)
     for (int code : {codeFigaro, codeParrot}) {
         SCOPED_TRACE(code);
         ManagerScope scope;
-        TestLevel level(20);
+        ScopedMainLayer level(20);
         level.Fill(0, 19, 1, 1);
         Actor* flyer = Spawn(code, 300.0f, 3000.0f);
         flyer->Update();

@@ -40,7 +40,7 @@ TEST_F(EnemyBill, DiesAndGoesTheStepItLeavesItsRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Bill at " << c.billX << ", reference " << c.refX);
         ManagerScope scope;
-        TestLevel level(200);
+        ScopedMainLayer level(200);
         Actor* bill = Spawn(codeBill, c.billX, 100.0f);
         EnemyManager::I.UpdateEnemies(c.refX);
         EXPECT_EQ(Listed(bill), c.kept);
@@ -68,7 +68,7 @@ TEST_F(EnemyBill, DiesPastEitherEdgeAndDropsFromTheNextStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ManagerScope scope;
-        TestLevel level(10);
+        ScopedMainLayer level(10);
         Actor* bill = Spawn(codeBill, c.startX, 100.0f);
         bill->bFacingRight = c.towardMinusX;
         bill->Update();
@@ -101,7 +101,7 @@ TEST_F(EnemyCocoa, HangsThirtyUnitsAboveItsPlaceAndShakesForANearPlayer)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "player at " << c.playerOffset);
         ManagerScope scope;
-        TestLevel level(20);
+        ScopedMainLayer level(20);
         auto* cocoa = static_cast<Enemy_Cocoa*>(Spawn(codeCocoa, 320.0f, 200.0f));
         Player::I.fX = 320.0f + c.playerOffset;
         Player::I.fY = 5000.0f; // height plays no part
@@ -121,7 +121,7 @@ TEST_F(EnemyCocoa, HangsThirtyUnitsAboveItsPlaceAndShakesForANearPlayer)
 TEST_F(EnemyCocoa, ShakesDropsParksAndComesHome)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     level.Fill(0, 19, 1, 1);
     auto* cocoa = static_cast<Enemy_Cocoa*>(Spawn(codeCocoa, 320.0f, 400.0f));
     Player::I.fX = 5000.0f;
@@ -176,7 +176,7 @@ TEST_F(EnemyCocoa, ShakesDropsParksAndComesHome)
 TEST_F(EnemyCocoa, ShakeCountOfOneShakesAndArmsInTheSameStep)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     auto* cocoa = static_cast<Enemy_Cocoa*>(Spawn(codeCocoa, 320.0f, 200.0f));
     Player::I.fX = 5000.0f;
     cocoa->Update();
@@ -194,7 +194,7 @@ TEST_F(EnemyCocoa, ShakeCountOfOneShakesAndArmsInTheSameStep)
 TEST_F(EnemySpikey, StaysInTheAirWhereItWasPlaced)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     Actor* spike = Spawn(codeSpikey, 100.0f, 200.0f);
     for (int i = 0; i < 50; ++i)
         EnemyManager::I.UpdateEnemies(0.0f);

@@ -38,7 +38,7 @@ TEST_F(EnemyBlob, TurnsAtLedgesOfEveryPlatform)
     for (const PaceCase& c : cases) {
         SCOPED_TRACE(c.name);
         ManagerScope scope;
-        TestLevel level(12);
+        ScopedMainLayer level(12);
         level.Fill(c.firstGround, c.lastGround, 1, 1);
         Actor* blob = Spawn(codeBlob, c.startX, 32.0f);
         float lo = blob->fX, hi = blob->fX;
@@ -56,7 +56,7 @@ TEST_F(EnemyBlob, TurnsAtLedgesOfEveryPlatform)
 TEST_F(EnemyBlob, SetsOutTowardPlusXMirroredAndTurnsAtAWall)
 {
     ManagerScope scope;
-    TestLevel level(12);
+    ScopedMainLayer level(12);
     level.Fill(0, 11, 1, 1);
     level.Set(6, 2, 3); // wall: x 192 to 223
     auto* blob = static_cast<Enemy_Blob*>(Spawn(codeBlob, 160.0f, 32.0f));
@@ -81,7 +81,7 @@ TEST_F(EnemyBlob, SetsOutTowardPlusXMirroredAndTurnsAtAWall)
 TEST_F(EnemyBlob, StandingWithoutGroundAheadTurnsEveryStepInPlace)
 {
     ManagerScope scope;
-    TestLevel level(12);
+    ScopedMainLayer level(12);
     level.Set(3, 1, 1);
     // Both ledge probes (x + 24 and x + 8) miss column 3, but the left foot (x + 6) stands on it.
     Actor* blob = Spawn(codeBlob, 120.0f, 32.0f);
@@ -98,7 +98,7 @@ TEST_F(EnemyBlob, StandingWithoutGroundAheadTurnsEveryStepInPlace)
 TEST_F(EnemyBlob, OnlyTheDumbBlobWalksOffALedge)
 {
     ManagerScope scope;
-    TestLevel level(16);
+    ScopedMainLayer level(16);
     level.Fill(0, 4, 3, 1);  // upper ledge, top y 96, last column 4
     level.Fill(0, 15, 1, 1); // floor, top y 32
     Actor* blob = Spawn(codeBlob, 100.0f, 96.0f);
@@ -128,7 +128,7 @@ TEST_F(EnemyBlob, OnlyTheDumbBlobWalksOffALedge)
 TEST_F(EnemyBlob, WaterAheadIsNoGround)
 {
     ManagerScope scope;
-    TestLevel level(12);
+    ScopedMainLayer level(12);
     level.Fill(0, 4, 1, 1);
     level.Fill(5, 8, 1, 54);
     Actor* blob = Spawn(codeBlob, 100.0f, 32.0f);
@@ -143,7 +143,7 @@ TEST_F(EnemyBlob, WaterAheadIsNoGround)
 TEST_F(EnemyBlob2, ShowsItsFrameSequenceFromItsOwnRow)
 {
     ManagerScope scope;
-    TestLevel level(40);
+    ScopedMainLayer level(40);
     level.Fill(0, 39, 1, 1);
     Actor* blob = Spawn(codeBlob2, 100.0f, 32.0f);
     std::vector<int> frames;
@@ -163,7 +163,7 @@ TEST_F(EnemyBlob2, ShowsItsFrameSequenceFromItsOwnRow)
 TEST_F(EnemyBlob, StompedFallsThroughTilesFasterEachStep)
 {
     ManagerScope scope;
-    TestLevel level(12);
+    ScopedMainLayer level(12);
     level.Fill(0, 11, 1, 1);
     level.Fill(0, 11, 0, 1);
     Actor* blob = Spawn(codeBlob, 100.0f, 32.0f);
@@ -187,7 +187,7 @@ TEST_F(EnemyBlob, StompedFallsThroughTilesFasterEachStep)
 TEST_F(EnemySheppy, FirstJumpInItsHundredAndFiftyFirstUpdate)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     level.Fill(0, 19, 1, 1);
     auto* sheppy = static_cast<Enemy_Sheppy*>(Spawn(codeSheppy, 200.0f, 32.0f));
     EXPECT_EQ(sheppy->iJumpTimer, 150);
@@ -215,7 +215,7 @@ TEST_F(EnemySheppy, FirstJumpInItsHundredAndFiftyFirstUpdate)
 TEST_F(EnemySheppy, JumpTimingFollowsTheDrawsAndTheLandings)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     level.Fill(0, 19, 1, 1);
     for (int r = 2; r <= 11; ++r) {
         level.Set(1, r, 1);
@@ -260,7 +260,7 @@ TEST_F(EnemySheppy, JumpTimingFollowsTheDrawsAndTheLandings)
 TEST_F(EnemySheppy, CrossesLedgesOnlyWhileJumping)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     level.Fill(0, 6, 3, 1); // platform, top y 96, last column 6
     level.Fill(0, 19, 1, 1);
     level.Fill(0, 0, 4, 1); // wall at its left end
@@ -289,7 +289,7 @@ TEST_F(EnemySheppy, CrossesLedgesOnlyWhileJumping)
 TEST_F(EnemySheppy, CeilingEndsTheRiseButNotTheJump)
 {
     ManagerScope scope;
-    TestLevel level(20);
+    ScopedMainLayer level(20);
     level.Fill(0, 19, 1, 1);
     level.Fill(0, 19, 3, 1); // ceiling from y 64; the head probe is at y + 28
     auto* sheppy = static_cast<Enemy_Sheppy*>(Spawn(codeSheppy, 300.0f, 32.0f));

@@ -20,7 +20,7 @@ Actor StandingActor(float x, float y)
 
 class ActorOnLevel : public ProgramStartTest {
   protected:
-    TestLevel level{12};
+    LevelFileLayers level{12};
 };
 
 TEST(ActorTile, ConversionsTruncateTowardZero)

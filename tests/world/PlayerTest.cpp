@@ -61,7 +61,7 @@ class PlayerOnLevel : public ProgramStartTest {
     }
 
     Player& p = Player::I;
-    TestLevel level{160};
+    LevelFileLayers level{160};
 };
 
 TEST_F(PlayerOnLevel, HeldJumpAppliesTheJumpSpeedTenTimes)

@@ -103,7 +103,7 @@ TEST_F(WorldDisplay, LayersAndThePlayerAppearWhereTheWheelPutsThem)
 {
     PackAtlases(false);
     PackPlayer();
-    TestLevel level(40);
+    LevelFileLayers level(40);
     level.SetMain(17, 8, 9); // near the top of the wheel at camX 0
     level.SetFront(20, 6, 12);
     level.SetBackground(8, 1, 5);
@@ -152,7 +152,7 @@ TEST_F(WorldDisplay, LayersAndThePlayerAppearWhereTheWheelPutsThem)
 TEST_F(WorldDisplay, TheCameraTurnsTheWheel)
 {
     PackAtlases(false);
-    TestLevel level(40);
+    LevelFileLayers level(40);
     level.SetMain(25, 5, 9);
     level.Install();
     WorldMap::I.Setup3DStuff(false);
@@ -171,7 +171,7 @@ TEST_F(WorldDisplay, TheCameraTurnsTheWheel)
 TEST_F(WorldDisplay, NightLevelLoadsTheNightBackground)
 {
     PackAtlases(false); // no "tiles_1_0.tga" in the pack
-    TestLevel(4).Install();
+    LevelFileLayers(4).Install();
     WorldMap& map = WorldMap::I;
     map.Setup3DStuff(true);
     EXPECT_EQ(map.texLayer[0], 0u);

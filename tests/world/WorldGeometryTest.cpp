@@ -31,7 +31,7 @@ class WorldGeometry : public WorldDirTest {
 
 TEST_F(WorldGeometry, TileCellsFollowTheWheelLaw)
 {
-    TestLevel level(82);
+    LevelFileLayers level(82);
     level.SetMain(0, 0, 9);
     level.SetMain(80, 3, 5);
     level.SetFront(2, 5, 7); // emitter codes are drawn like any tile
@@ -83,7 +83,7 @@ TEST_F(WorldGeometry, TileCellsFollowTheWheelLaw)
 
 TEST_F(WorldGeometry, BackgroundCellsSpanTwoColumnsAndTwoRows)
 {
-    TestLevel level(6);
+    LevelFileLayers level(6);
     level.SetBackground(0, 0, 3);
     level.SetBackground(1, 2, 17);
     level.Install();
@@ -113,7 +113,7 @@ TEST_F(WorldGeometry, BackgroundCellsSpanTwoColumnsAndTwoRows)
 
 TEST_F(WorldGeometry, ReleaseMayRunTwiceAndSetupRebuildsFromTheLayersAsTheyStand)
 {
-    TestLevel level(4);
+    LevelFileLayers level(4);
     level.SetFront(1, 1, 56);
     level.SetFront(1, 2, 8);
     level.Install();
@@ -140,7 +140,7 @@ TEST_F(WorldGeometry, ReleaseMayRunTwiceAndSetupRebuildsFromTheLayersAsTheyStand
 
 TEST_F(WorldGeometry, OddWidthLeavesTheHalfBackgroundColumnEmpty)
 {
-    TestLevel level(3);
+    LevelFileLayers level(3);
     for (int32_t& k : level.bg)
         k = 4;
     level.Install();

@@ -37,7 +37,7 @@ class WorldMapFile : public WorldDirTest {
 
 TEST_F(WorldMapFile, LoadsEveryLayerInFileOrder)
 {
-    TestLevel level(2);
+    LevelFileLayers level(2);
     for (size_t n = 0; n < level.bg.size(); ++n)
         level.bg[n] = 1000 + static_cast<int32_t>(n);
     for (size_t n = 0; n < level.main.size(); ++n)
@@ -95,7 +95,8 @@ TEST_F(WorldMapFile, UnusableFileGivesAnEmptyLevelOfWidthTwo)
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Data/Levels.pak");
         if (c.pack) {
-            std::vector<std::pair<std::string, std::string>> members = {{"Other.qlv", TestLevel(2).Bytes()}};
+            std::vector<std::pair<std::string, std::string>> members = {
+                {"Other.qlv", LevelFileLayers(2).Bytes()}};
             if (!c.file.empty())
                 members.push_back({"L0.qlv", c.file});
             PackLevels(members);
@@ -115,9 +116,9 @@ TEST_F(WorldMapFile, UnusableFileGivesAnEmptyLevelOfWidthTwo)
 
 TEST_F(WorldMapFile, LoadAfterLoadReplacesTheLevel)
 {
-    TestLevel a(2);
+    LevelFileLayers a(2);
     a.SetMain(1, 1, 5);
-    TestLevel b(4);
+    LevelFileLayers b(4);
     b.SetMain(3, 1, 6);
     PackLevels({{"L0.qlv", a.Bytes()}, {"L1.qlv", b.Bytes()}});
     char first[] = "L0.qlv";
@@ -134,7 +135,7 @@ using WorldMapScan = ProgramStartTest;
 
 TEST_F(WorldMapTiles, CleanUpFreesLayersKeepsWidthAndMayRepeat)
 {
-    TestLevel(6).Install();
+    LevelFileLayers(6).Install();
     WorldMap::I.CleanUp();
     WorldMap::I.CleanUp();
     for (int32_t* layer : WorldMap::I.pLayer)
@@ -145,7 +146,7 @@ TEST_F(WorldMapTiles, CleanUpFreesLayersKeepsWidthAndMayRepeat)
 TEST_F(WorldMapTiles, GetTileAtEveryBoundary)
 {
     const int w = 4;
-    TestLevel level(w);
+    LevelFileLayers level(w);
     for (int c = 0; c < w; ++c)
         for (int r = 0; r < 12; ++r)
             level.SetMain(c, r, 100 + 12 * c + r);
@@ -221,7 +222,7 @@ template <typename Rec> void ExpectRecords(const std::vector<Rec>& got, const st
 
 TEST_F(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
 {
-    TestLevel level(6);
+    LevelFileLayers level(6);
     level.SetFront(0, 11, 41); // top cell of column 0
     level.SetFront(3, 2, 54);
     level.SetFront(3, 10, 45); // higher in the same column, so first
@@ -260,7 +261,7 @@ TEST_F(WorldMapScan, FindsObjectCodesInStorageOrderAndConsumesThem)
 
 TEST_F(WorldMapScan, EmittersStayAndAreFoundAgain)
 {
-    TestLevel level(4);
+    LevelFileLayers level(4);
     level.SetFront(1, 3, 8);
     level.SetFront(1, 9, 7);
     level.SetFront(3, 0, 8);
@@ -279,13 +280,13 @@ TEST_F(WorldMapScan, EmittersStayAndAreFoundAgain)
 
 TEST_F(WorldMapScan, PassWithoutTheFlagResumesWhereTheLastEndedAlsoOnANewLevel)
 {
-    TestLevel first(6);
+    LevelFileLayers first(6);
     first.SetFront(3, 6, 55); // cell index 5 of column 3
     first.Install();
     ExpectRecords(EnemyPass(true), {{96, 192, 55}});
 
     // The second level has codes before and after the old resume point (column 3, cell 6).
-    TestLevel second(6);
+    LevelFileLayers second(6);
     second.SetFront(1, 2, 56);
     second.SetFront(3, 6, 57); // the cell already passed
     second.SetFront(3, 5, 58); // the next cell

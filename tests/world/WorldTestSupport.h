@@ -13,8 +13,8 @@
 #include "world/WorldMap.h"
 
 // A level in the file's own layout, and the calls the world tests make on it.
-struct TestLevel : LevelLayers {
-    explicit TestLevel(int w) : LevelLayers(w) {}
+struct LevelFileLayers : LevelLayers {
+    explicit LevelFileLayers(int w) : LevelLayers(w) {}
 
     void SetMain(int c, int r, int32_t k) { Main(c, r) = k; }
     void SetFront(int c, int r, int32_t k) { Front(c, r) = k; }
