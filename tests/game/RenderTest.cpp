@@ -23,12 +23,12 @@ const uint32_t MAGENTA = 0xFF00FF;
 void ColourData()
 {
     WriteLevels(MakeLevel(60, 0));
-    WritePack("Data/Data5.pak", {{"life.tga", MakeTga(16, 16, GREEN)},
-                                 {"text.tga", MakeTga(16, 16, RED, BLUE)},
-                                 {"VictoryScreen.tga", MakeTga(16, 16, GREEN)},
-                                 {"checkpoint.tga", MakeTga(16, 16, MAGENTA)},
-                                 {"background1.tga", MakeTga(16, 16, GREY)},
-                                 {"background2.tga", MakeTga(16, 16, GREY)}});
+    WritePack("Data/Data5.pak", {{"life.tga", MakePlainTga(16, 16, GREEN)},
+                                 {"text.tga", MakeTwoToneTga(16, 16, RED, BLUE)},
+                                 {"VictoryScreen.tga", MakePlainTga(16, 16, GREEN)},
+                                 {"checkpoint.tga", MakePlainTga(16, 16, MAGENTA)},
+                                 {"background1.tga", MakePlainTga(16, 16, GREY)},
+                                 {"background2.tga", MakePlainTga(16, 16, GREY)}});
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 3)

@@ -71,12 +71,13 @@ inline Bytes MakeWav(int milliseconds, int rate = 22050)
     return out;
 }
 
-// An uncompressed 32-bit TGA, top row first, in one colour 0xRRGGBB, or in two when the lower half differs.
-inline Bytes MakeTga(int w, int h, uint32_t top, uint32_t bottom)
+// An opaque 32-bit TGA in two colours 0xRRGGBB, one over the upper half and one over the lower.
+inline Bytes MakeTwoToneTga(int w, int h, uint32_t top, uint32_t bottom)
 {
     return MakeTga32(w, h, [=](int, int y) { return 0xFF000000u | (y < h / 2 ? top : bottom); });
 }
-inline Bytes MakeTga(int w, int h, uint32_t colour)
+// The same in one colour all over.
+inline Bytes MakePlainTga(int w, int h, uint32_t colour)
 {
-    return MakeTga(w, h, colour, colour);
+    return MakeTwoToneTga(w, h, colour, colour);
 }
