@@ -2,9 +2,8 @@
 // whole game played in one piece from the menu's first start entry to the victory screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "RunScript.h"
@@ -19,16 +18,16 @@ namespace {
 // Emitted blobs and bills must fall away or fly out of range: the actor list never grows without bound.
 const size_t kMaxExtraActors = 24;
 
+std::string RunPath(int level)
+{
+    return std::string(PELMO_SOURCE_DIR) + "/data/levels/runs/L" + std::to_string(level) + ".run";
+}
+
 RunScript LoadRun(int level)
 {
-    const std::string path =
-        std::string(PELMO_SOURCE_DIR) + "/data/levels/runs/L" + std::to_string(level) + ".run";
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
     RunScript run;
     std::string error;
-    EXPECT_TRUE(ParseRunScript(text.str(), run, error)) << path << ": " << error;
+    EXPECT_TRUE(ReadRunScript(RunPath(level), run, error)) << RunPath(level) << ": " << error;
     EXPECT_EQ(run.level, level);
     return run;
 }
@@ -85,14 +84,12 @@ using LevelRuns = DefaultDataRun;
 // The level starts as the whole game reaches it: rand() has made the run's recorded number of draws.
 TEST_P(LevelRun, FinishesWithoutLosingALife)
 {
-    const RunScript run = LoadRun(GetParam());
-    ASSERT_FALSE(run.keys.empty());
+    RunScript run;
     GameDriver game;
     game.Step();
-    srand(1);
-    for (long i = 0; i < run.skip; ++i)
-        rand();
-    game.StartLevel(run.level, true);
+    ASSERT_TRUE(StartRun(game, RunPath(GetParam()), run));
+    ASSERT_EQ(run.level, GetParam());
+    ASSERT_FALSE(run.keys.empty());
     ASSERT_TRUE(InPlayAt(run.level));
     EXPECT_LE(PlayLevel(game, run), kMaxExtraActors);
 }

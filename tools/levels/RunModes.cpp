@@ -24,22 +24,6 @@ bool InPlayAt(int level)
     return iGameState == STATE_PLAY && iLevel == level && iNextState == NEXT_NONE;
 }
 
-// Starts the level of a run file as the whole game reaches it: rand() seeded and past the draws the game
-// made before the level, then the level started as the menu starts one.
-bool StartRun(GameDriver& game, const std::string& path, RunScript& run)
-{
-    std::string error;
-    if (!ReadRunScript(path, run, error)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    srand(1);
-    for (long i = 0; i < run.skip; ++i)
-        rand();
-    game.StartLevel(run.level, true);
-    return true;
-}
-
 // Whether the run in path still finishes the level that has just started with skip draws made; the game
 // is left where it was.
 bool RunHolds(GameDriver& game, const std::string& path, int level, long skip, RunScript& run)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,4 +135,20 @@ inline bool ReadRunScript(const std::string& path, RunScript& run, std::string& 
         return false;
     }
     return ParseRunScript(std::string(bytes.begin(), bytes.end()), run, error);
+}
+
+// Starts the level of a run file as the whole game reaches it: rand() seeded and past the draws the game
+// made before the level, then the level started as the menu starts one.
+inline bool StartRun(GameDriver& game, const std::string& path, RunScript& run)
+{
+    std::string error;
+    if (!ReadRunScript(path, run, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    srand(1);
+    for (long i = 0; i < run.skip; ++i)
+        rand();
+    game.StartLevel(run.level, true);
+    return true;
 }
