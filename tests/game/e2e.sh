@@ -12,6 +12,7 @@ fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 convert=/usr/bin/convert
 compare=/usr/bin/compare
+source "$(dirname "$0")/../support/xkeys.sh"
 
 work=$(mktemp -d /tmp/pelmo_e2e_XXXXXX)
 pid=
@@ -73,23 +74,14 @@ extract_member() {
   return 1
 }
 
-press() {
-  xdotool keydown --window "$wid" "$1"
-  sleep 0.15
-  xdotool keyup --window "$wid" "$1" 2>/dev/null || true  # the window may be gone: quitting acts on the press
-  sleep 0.25
-}
-
 less_than() {
   awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'
 }
 
 "$pelmo" -w -s 640x480 >pelmo.out 2>&1 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'Pelmo Adventures' | head -n 1) ||
-  fail "no window titled Pelmo Adventures"
-xdotool mousemove --window "$wid" 320 240
-xdotool windowfocus --sync "$wid" || true
+wid=$(find_window 20) || fail "no window titled Pelmo Adventures"
+focus_window 320 240
 size=$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 [ "$size" = 640x480 ] || fail "window is $size, not 640x480"
 

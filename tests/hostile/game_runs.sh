@@ -26,6 +26,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-}:exitcode=86
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-}:exitcode=86
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}:print_suppressions=0
 convert=/usr/bin/convert
+source "$(dirname "$0")/../support/xkeys.sh"
 
 work=$(mktemp -d /tmp/pelmo_hostile_XXXXXX)
 pid=
@@ -69,18 +70,8 @@ start() {
     sleep 0.1
   done
   if [ -n "$wid" ]; then
-    xdotool mousemove --window "$wid" 10 10 2>/dev/null || true
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    focus_window
   fi
-}
-
-press() {
-  xdotool keydown --window "$wid" "$1" 2>/dev/null || true  # a window that failed to open may be gone
-  sleep 0.15
-  # Quitting acts on the press, so the window may be gone: the key is then let go on the whole display,
-  # or the server would hold it down into the next run.
-  xdotool keyup --window "$wid" "$1" 2>/dev/null || xdotool keyup "$1"
-  sleep 0.25
 }
 
 # Waits up to thirty seconds for the game to end; sets status to its exit status, or to "running".
@@ -100,9 +91,9 @@ finish() {
 # Holds a key until the game ends (or finish gives up): on a busy machine a short press can fall between
 # two update steps and never be seen.
 hold_until_end() {
-  xdotool keydown --window "$wid" "$1" 2>/dev/null || true
+  hold "$1"
   finish
-  xdotool keyup "$1" 2>/dev/null || true
+  release "$1"
 }
 
 # Escape on the main list quits; the game must end with code 0.
