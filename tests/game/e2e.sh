@@ -14,20 +14,7 @@ convert=/usr/bin/convert
 compare=/usr/bin/compare
 source "$(dirname "$0")/../support/xkeys.sh"
 
-work=$(mktemp -d /tmp/pelmo_e2e_XXXXXX)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-  fi
-  if [ "${KEEP_SHOTS:-}" = 1 ]; then
-    echo "screenshots kept in $work"
-  else
-    rm -rf "$work"
-  fi
-}
-trap cleanup EXIT
-cd "$work"
+enter_work_dir pelmo_e2e
 ln -s "$data" Data
 
 fail() {

@@ -28,16 +28,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-}:print_suppressions=0
 convert=/usr/bin/convert
 source "$(dirname "$0")/../support/xkeys.sh"
 
-work=$(mktemp -d /tmp/pelmo_hostile_XXXXXX)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+enter_work_dir pelmo_hostile
 
 fail() {
   echo "FAIL: $*"

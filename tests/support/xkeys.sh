@@ -29,3 +29,23 @@ press() {
   release "$1"
   sleep "${XKEYS_PAUSE:-0.25}"
 }
+
+# A fresh working folder named after PREFIX, entered now. At exit the game ($pid), if still running, is
+# ended and the folder removed; KEEP_SHOTS=1 keeps it for a look at its screenshots.
+enter_work_dir() {
+  work=$(mktemp -d "/tmp/$1_XXXXXX")
+  pid=
+  trap leave_work_dir EXIT
+  cd "$work"
+}
+
+leave_work_dir() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+  fi
+  if [ "${KEEP_SHOTS:-}" = 1 ]; then
+    echo "screenshots kept in $work"
+  else
+    rm -rf "$work"
+  fi
+}
