@@ -1,16 +1,15 @@
 // Stored data in a hostile working directory: "Data.qsv" that is a directory, a link or longer than a
 // save, a leftover temporary, and a folder the player may not write.
-#include "frame/FrameTestUtil.h"
-
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "TestFiles.h"
 #include "game/Brumfeld.h"
 
 namespace {
 
-using HostileStoredFile = TempDirTest;
+using HostileStoredFile = GameTest;
 
 const uid_t NOBODY = 65534;
 
