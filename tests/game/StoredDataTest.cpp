@@ -172,19 +172,11 @@ TEST_F(StoredDataFile, HandMadeFiles)
 
 TEST_F(StoredDataFile, FillerIsIgnored)
 {
-    iHiScore = 4321;
-    iCheckPoint = 3;
-    SaveStoredData();
-    Bytes file = ReadFile("Data.qsv");
-    for (int word : {0, 1, 2, 3, 4, 7, 9, 10, 13, 15})
-        for (int b = 0; b < 4; ++b)
-            file[4 * word + b] ^= 0xA5;
-    WriteFile("Data.qsv", file);
-    iHiScore = 0;
-    iCheckPoint = 0;
-    LoadStoredData();
-    EXPECT_EQ(iHiScore, 4321);
-    EXPECT_EQ(iCheckPoint, 3);
+    EXPECT_TRUE(SavedAndLoaded(4321, 3, [](Bytes& file) {
+        for (int word : {0, 1, 2, 3, 4, 7, 9, 10, 13, 15})
+            for (int b = 0; b < 4; ++b)
+                file[4 * word + b] ^= 0xA5;
+    }));
 }
 
 TEST_F(StoredDataFile, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)

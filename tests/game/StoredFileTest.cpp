@@ -13,18 +13,6 @@ using HostileStoredFile = GameTest;
 
 const uid_t NOBODY = 65534;
 
-// Saves the values, loads them back from scratch and says whether they came back.
-bool SavedAndLoaded(int32_t hiScore, int32_t checkPoint)
-{
-    iHiScore = hiScore;
-    iCheckPoint = checkPoint;
-    SaveStoredData();
-    iHiScore = 0;
-    iCheckPoint = 0;
-    LoadStoredData();
-    return iHiScore == hiScore && iCheckPoint == checkPoint;
-}
-
 TEST_F(HostileStoredFile, DirectoryInThePlaceOfTheFileIsNeitherReadNorReplaced)
 {
     ASSERT_EQ(mkdir("Data.qsv", 0755), 0);
@@ -44,18 +32,10 @@ TEST_F(HostileStoredFile, DirectoryInThePlaceOfTheFileIsNeitherReadNorReplaced)
 
 TEST_F(HostileStoredFile, LongerFileIsReadByItsFirstSixteenWords)
 {
-    iHiScore = 4321;
-    iCheckPoint = 3;
-    SaveStoredData();
-    Bytes file = ReadFile("Data.qsv");
-    ASSERT_EQ(file.size(), 64u);
-    file.resize(64 * 1024, 0xee);
-    WriteFile("Data.qsv", file);
-    iHiScore = 0;
-    iCheckPoint = 0;
-    LoadStoredData();
-    EXPECT_EQ(iHiScore, 4321);
-    EXPECT_EQ(iCheckPoint, 3);
+    EXPECT_TRUE(SavedAndLoaded(4321, 3, [](Bytes& file) {
+        ASSERT_EQ(file.size(), 64u);
+        file.resize(64 * 1024, 0xee);
+    }));
     // The next save writes a save of its own size again.
     SaveStoredData();
     EXPECT_EQ(ReadFile("Data.qsv").size(), 64u);

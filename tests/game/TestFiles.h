@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "game/Brumfeld.h"
 #include "support/Bytes.h"
 #include "support/Levels.h"
 #include "support/Packs.h"
@@ -18,6 +20,24 @@ class GameTest : public TempDirTest {
   protected:
     GameTest() : TempDirTest(true) {}
 };
+
+// Saves the two values, lets `edit` change the file if given, loads it back from scratch and says whether
+// both values came back.
+inline bool SavedAndLoaded(int32_t hiScore, int32_t checkPoint, const std::function<void(Bytes&)>& edit = {})
+{
+    iHiScore = hiScore;
+    iCheckPoint = checkPoint;
+    SaveStoredData();
+    if (edit) {
+        Bytes file = ReadFile("Data.qsv");
+        edit(file);
+        WriteFile("Data.qsv", file);
+    }
+    iHiScore = 0;
+    iCheckPoint = 0;
+    LoadStoredData();
+    return iHiScore == hiScore && iCheckPoint == checkPoint;
+}
 
 // A level W columns wide: main-layer tile `floor` along the bottom row (0 for none), and front-layer codes
 // at the given (column, row) cells.
