@@ -287,10 +287,8 @@ int CMySDLApplication::RestoreDeviceObjects(bool lowRes)
 int CMySDLApplication::InvalidateDeviceObjects()
 {
     ReleaseBG();
-    releaseTexture(texText);
-    releaseTexture(life);
-    releaseTexture(texCheck);
-    releaseTexture(texVictory);
+    for (const PictureMember& picture : PICTURES)
+        releaseTexture(*picture.texture);
     Menua::Instance()->ReleaseTextures();
     Player::Instance()->ReleaseTextures();
     WorldMap::Instance()->Release3DStuff();
@@ -986,6 +984,9 @@ void ResetGameGlobals()
     for (const PictureMember& picture : PICTURES)
         releaseTexture(*picture.texture);
     releaseTexture(bg);
+    // Not freed: FinalCleanup freed the game's own, and a test may have pointed them at chunks of its own.
+    for (const SoundMember& sound : SOUNDS)
+        *sound.chunk = nullptr;
     Mix_FreeChunk(sndMusicStart);
     Mix_FreeChunk(sndMusic);
     sndMusicStart = nullptr;

@@ -129,6 +129,7 @@ extern int32_t StoredData[STORED_WORDS];
 void LoadStoredData();
 void SaveStoredData();
 
-// Every global of this file back to its value at program start, its textures deleted and its music
-// chunks freed: for a process that runs the game more than once, as the tests do. The game never calls it.
+// Every global of this file back to its value at program start, its textures deleted, its music chunks
+// freed and the sound effects it loads let go: for a process that runs the game more than once, as the
+// tests do. The game never calls it.
 void ResetGameGlobals();

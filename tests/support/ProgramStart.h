@@ -41,10 +41,6 @@ inline void RestoreProgramStart()
     Renew(NumberDraw::I);
     Renew(Menua::I);
     Renew(PackManager::I);
-    // Tests point these at chunks of their own; the game's own were freed with the game.
-    for (Mix_Chunk** chunk : {&sndJump, &sndEnemy, &sndCannon, &sndWater, &sndHit, &sndCoin, &sndCheck,
-                              &sndLC, &sndSelect, &sndBack, &sndLevelCompleted, &sndGameOver, &sndGameWon})
-        *chunk = nullptr;
     bLowRes = false;
     bChangeLevel = false;
     pPlaySoundObserver = nullptr;
