@@ -169,6 +169,16 @@ Member LargestPicture()
     return picture;
 }
 
+// Opens the pack of the largest picture; without one the benchmark is skipped and the answer is false.
+bool OpenLargestPicture(benchmark::State& state, Member& picture)
+{
+    picture = LargestPicture();
+    if (picture.size >= 0 && PackManager::I.OpenPackFile(picture.pack.c_str()))
+        return true;
+    state.SkipWithError("no picture in Data/Data1.pak to Data6.pak");
+    return false;
+}
+
 // The default pack with the most members, for the lookups; null when none opens.
 const char* FullestPack()
 {
@@ -269,12 +279,10 @@ BENCHMARK(PackReadLevel);
 // The largest picture read whole through the file-window stream, as the decoders read it.
 void PackReadStream(benchmark::State& state)
 {
-    const Member picture = LargestPicture();
-    PackManager& pack = PackManager::I;
-    if (picture.size < 0 || !pack.OpenPackFile(picture.pack.c_str())) {
-        state.SkipWithError("no picture in Data/Data1.pak to Data6.pak");
+    Member picture;
+    if (!OpenLargestPicture(state, picture))
         return;
-    }
+    PackManager& pack = PackManager::I;
     std::vector<char> buffer(4096);
     for (auto _ : state) {
         FILE* fp = pack.GetFPByName(picture.name.c_str(), true);
@@ -339,12 +347,10 @@ void RefuseFewByteLie(benchmark::State& state, const FewByteLie& lie)
 // on a file-window stream over the largest member.
 void GuardDefaultPicture(benchmark::State& state)
 {
-    const Member picture = LargestPicture();
-    PackManager& pack = PackManager::I;
-    if (picture.size < 0 || !pack.OpenPackFile(picture.pack.c_str())) {
-        state.SkipWithError("no picture in Data/Data1.pak to Data6.pak");
+    Member picture;
+    if (!OpenLargestPicture(state, picture))
         return;
-    }
+    PackManager& pack = PackManager::I;
     for (auto _ : state) {
         SDL_RWops* rw = rwFromSizedFP(pack.GetFPByName(picture.name.c_str(), true), picture.size, false);
         benchmark::DoNotOptimize(pictureHeaderFits(rw));
@@ -386,8 +392,7 @@ BENCHMARK(DecodeLongestMusic)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!EnterDataDirectory())
-        std::fprintf(stderr, "bench_frame: no Data/Levels.pak here nor in the build directory\n");
+    EnterDataDirectory("bench_frame");
     static const std::vector<FewByteLie> lies = FewByteLies();
     for (const FewByteLie& lie : lies)
         benchmark::RegisterBenchmark((std::string("RefuseFewByteLie/") + lie.format).c_str(),

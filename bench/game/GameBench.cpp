@@ -254,8 +254,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv)
 {
-    if (!EnterDataDirectory())
-        std::fprintf(stderr, "bench_game: no Data/Levels.pak here nor in the build directory\n");
+    EnterDataDirectory("bench_game");
     benchmark::RegisterBenchmark("PlayStep", PlayStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LoadWidestLevel", LoadWidestLevel)
         ->UseRealTime()

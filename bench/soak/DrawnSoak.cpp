@@ -239,10 +239,8 @@ int main(int argc, char** argv)
         return 2;
     }
     options.csv = FromStartFolder(options.csv);
-    if (!EnterDataDirectory()) {
-        std::fprintf(stderr, "pelmo_drawn_soak: no Data/Levels.pak here nor in the build directory\n");
+    if (!EnterDataDirectory("pelmo_drawn_soak"))
         return 1;
-    }
     char dir[] = "/tmp/pelmo-drawn-soak-XXXXXX";
     if (!mkdtemp(dir)) {
         std::fprintf(stderr, "pelmo_drawn_soak: cannot make a directory for the samples\n");

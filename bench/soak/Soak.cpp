@@ -455,10 +455,8 @@ int main(int argc, char** argv)
         return 2;
     }
     options.csv = FromStartFolder(options.csv);
-    if (!EnterDataDirectory()) {
-        std::fprintf(stderr, "pelmo_soak: no Data/Levels.pak here nor in the build directory\n");
+    if (!EnterDataDirectory("pelmo_soak"))
         return 1;
-    }
     const std::vector<int> present = PresentLevels();
     if (options.levels.empty())
         options.levels = present;

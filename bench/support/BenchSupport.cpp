@@ -19,11 +19,14 @@ const int HOP_PERIOD_STEPS = 60; // a short hop now and then to get over low ste
 const int HOP_HOLD_STEPS = 8;
 } // namespace
 
-bool EnterDataDirectory()
+bool EnterDataDirectory(const char* program)
 {
     if (access(LEVEL_PACK, R_OK) == 0)
         return true;
-    return chdir(PELMO_BINARY_DIR) == 0 && access(LEVEL_PACK, R_OK) == 0;
+    if (chdir(PELMO_BINARY_DIR) == 0 && access(LEVEL_PACK, R_OK) == 0)
+        return true;
+    std::fprintf(stderr, "%s: no %s here nor in the build directory\n", program, LEVEL_PACK);
+    return false;
 }
 
 std::vector<int> PresentLevels()

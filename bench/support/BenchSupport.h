@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Moves to the build directory unless the working directory holds Data/Levels.pak; false when neither has it.
-bool EnterDataDirectory();
+// Moves to the build directory unless the working directory holds Data/Levels.pak; when neither has it,
+// says so on stderr as `program` and answers false.
+bool EnterDataDirectory(const char* program);
 // The levels 0 to 15 whose files are in Data/Levels.pak, in order.
 std::vector<int> PresentLevels();
 // VmRSS of this process in kB, -1 when /proc cannot tell.
